@@ -1,0 +1,42 @@
+#pragma once
+
+#include "common/platform/drive_paths.h"
+
+#include <QMap>
+#include <QString>
+
+namespace zentrova {
+
+// The deployment settings of one program: an INI file beside its executable
+// (or the one given with --config) holding connection strings, web and FTP
+// addresses, credentials and the drive mapping. Keys are "Section/Key" and
+// match without regard to letter case. Values are taken as written: ';' and
+// ',' are ordinary characters, so connection strings need no quoting.
+class DeploymentConfig {
+public:
+    DeploymentConfig() = default;
+
+    // Throws std::runtime_error naming the file when it cannot be read.
+    static DeploymentConfig load(const QString& path);
+    static DeploymentConfig fromText(const QString& text, const QString& baseFolder);
+
+    QString text(const QString& key, const QString& fallback = {}) const;
+    int number(const QString& key, int fallback) const;
+    bool flag(const QString& key, bool fallback) const;
+    // A value naming a file or folder; a relative one is taken from the INI
+    // file's folder.
+    QString path(const QString& key) const;
+    bool contains(const QString& key) const;
+    void set(const QString& key, const QString& value);
+
+    // The drive letters of the [Drives] section (C=/srv/zentrova/c).
+    platform::DrivePaths drivePaths() const;
+
+    const QString& baseFolder() const { return baseFolder_; }
+
+private:
+    QMap<QString, QString> values_; // lower-case "section/key" -> value
+    QString baseFolder_;
+};
+
+} // namespace zentrova

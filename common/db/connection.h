@@ -1,0 +1,108 @@
+#pragma once
+
+#include "common/db/connection_string.h"
+#include "common/db/dialect.h"
+
+#include <QDateTime>
+#include <QString>
+#include <QVariant>
+
+#include <memory>
+#include <stdexcept>
+#include <vector>
+
+namespace zentrova::db {
+
+// A failed connect or statement. The text names the role and the server
+// (never the password) and carries the driver's message.
+class DbError : public std::runtime_error {
+public:
+    DbError(const QString& role, const QString& server, const QString& message);
+    const QString& role() const { return role_; }
+    const QString& server() const { return server_; }
+    const QString& driverMessage() const { return message_; }
+
+private:
+    QString role_;
+    QString server_;
+    QString message_;
+};
+
+// A value bound to a "?" of a statement: text (sent as UTF-16), an integer,
+// a date-time (sent in the dialect's text form), or NULL (an invalid QVariant).
+using Param = QVariant;
+using Params = std::vector<Param>;
+
+// One row of a result. Fields are found by name without regard to letter
+// case; every value arrives as text or NULL.
+class Row {
+public:
+    Row(std::shared_ptr<const std::vector<QString>> names, std::vector<QVariant> values);
+
+    bool has(const QString& name) const;
+    // The value, or an invalid QVariant for NULL. Throws DbError-free
+    // std::out_of_range when the result has no such field.
+    QVariant value(const QString& name) const;
+    // NULL reads as the empty text.
+    QString text(const QString& name) const;
+    bool isNull(const QString& name) const;
+    // A whole number; NULL or a non-number gives fallback.
+    long long integer(const QString& name, long long fallback = 0) const;
+    // The value as a date-time in either server's text form; invalid when NULL.
+    QDateTime dateTime(const QString& name) const;
+
+private:
+    std::shared_ptr<const std::vector<QString>> names_;
+    std::vector<QVariant> values_;
+};
+
+// All rows of one statement, read forward to the end; the cursor is closed
+// before the result is handed back.
+struct Result {
+    std::vector<Row> rows;
+    bool empty() const { return rows.empty(); }
+    const Row& first() const { return rows.front(); }
+};
+
+// Counters for measuring what a flow costs on the server.
+struct Stats {
+    long long physicalConnections = 0; // real logins to a server
+    long long opens = 0;               // Connection::open calls
+    long long statements = 0;
+};
+Stats stats();
+void resetStats();
+
+// An open connection of one role. Opening one per operation is cheap: the
+// physical connection underneath is kept for the next open of the same
+// string, because a login to SQL Server over the internet costs several
+// round trips.
+class Connection {
+public:
+    // Throws ConnectionStringError for a malformed string and DbError when
+    // the server cannot be reached.
+    static Connection open(const QString& role, const QString& connectionString,
+                           const DriverSettings& driver);
+
+    Connection(Connection&&) noexcept;
+    Connection& operator=(Connection&&) noexcept;
+    ~Connection();
+
+    Result query(const QString& sql, const Params& params = {});
+    // A statement without rows; gives the number of rows it changed (or -1).
+    long long execute(const QString& sql, const Params& params = {});
+
+    const Dialect& dialect() const;
+    const QString& role() const;
+    QString server() const;
+
+    // Drops every kept physical connection (tests use it between cases).
+    static void closeIdleConnections();
+
+private:
+    struct Impl;
+    explicit Connection(std::unique_ptr<Impl> impl);
+    std::unique_ptr<Impl> impl_;
+};
+
+} // namespace zentrova::db

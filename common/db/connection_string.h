@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QMap>
+#include <QString>
+
+#include <stdexcept>
+
+namespace zentrova::db {
+
+// A connection string that cannot be used; the text names the setting or
+// role it came from and never its password.
+class ConnectionStringError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// How this installation reaches a server through ODBC: which driver stands
+// for SQL Server and for the embedded SQLite default, and the driver options
+// taken from the deployment settings.
+struct DriverSettings {
+    QString sqlServerDriver = QStringLiteral("FreeTDS");
+    QString sqliteDriver = QStringLiteral("SQLite3");
+    QString tdsVersion = QStringLiteral("7.4"); // FreeTDS only
+    QString encrypt;                           // Microsoft's driver only: "yes", "no", "strict"
+    QString trustServerCertificate;            // Microsoft's driver only
+};
+
+// An OLE DB style connection string as the directory database and the
+// deployment settings hold it:
+//   Provider=sqloledb;Data Source=host[,port];Initial Catalog=db;User Id=u;Password=p
+//   Provider=SQLite;Data Source=<file>
+// Keys match without regard to letter case; a value may be quoted with
+// double or single quotes (a doubled quote stands for itself).
+struct ConnectionString {
+    QString provider;
+    QString dataSource;
+    QString initialCatalog;
+    QString userId;
+    QString password;
+
+    // Throws ConnectionStringError naming `origin` (a setting or role name).
+    static ConnectionString parse(const QString& text, const QString& origin);
+
+    bool isSqlite() const;
+    QString host() const; // data source before a comma
+    QString port() const; // data source after a comma, or empty
+    // Provider, server and database, never the password: for messages and logs.
+    QString describe() const;
+    // The ODBC string for the configured driver.
+    QString toOdbc(const DriverSettings& driver) const;
+};
+
+} // namespace zentrova::db

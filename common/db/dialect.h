@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+
+namespace zentrova::db {
+
+// The few statements whose text differs between SQL Server and the
+// embedded SQLite server. Every other statement is one text for both.
+class Dialect {
+public:
+    enum class Kind { SqlServer, Sqlite };
+
+    explicit Dialect(Kind kind) : kind_(kind) {}
+    // Chosen from the DBMS name the driver reports ("Microsoft SQL Server", "SQLite").
+    static Dialect forDbmsName(const QString& dbmsName);
+
+    Kind kind() const { return kind_; }
+
+    // Sets the one-row server clock table to the server's current time.
+    QString updateServerClock() const;
+    // A "create table" written for SQL Server, as the server accepts it: on
+    // SQLite "int identity not null primary key" becomes the row-id column.
+    QString tableDefinition(const QString& sqlServerDdl) const;
+    // Deletes only the first row of table that matches the condition (which
+    // may hold ? parameters).
+    QString deleteFirst(const QString& table, const QString& condition) const;
+    // The text a date-time parameter is bound as: SQLite keeps dates as
+    // "yyyy-MM-dd HH:mm:ss" text; SQL Server reads "yyyyMMdd HH:mm:ss" the same
+    // way under every language setting.
+    QString dateTimeText(const QDateTime& value) const;
+
+private:
+    Kind kind_;
+};
+
+} // namespace zentrova::db

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QChar>
+#include <QMap>
+#include <QString>
+
+namespace zentrova::platform {
+
+// The programs name fixed Windows paths ("C:\Meridan\..."). DrivePaths turns
+// such a path into a path of this system: on Windows it is the path itself;
+// elsewhere a drive letter stands for a folder of the deployment, and each
+// component matches what is on disk without regard to letter case, because
+// the fixed paths rely on the Windows file system ignoring it.
+class DrivePaths {
+public:
+    DrivePaths() = default;
+
+    // Maps a drive letter ('C') to a host folder.
+    void mapDrive(QChar letter, const QString& hostFolder);
+    QString driveFolder(QChar letter) const;
+
+    // "C:\Meridan\Brevanta\Zentrova_2.exe" -> a host path. A path without a
+    // drive letter is taken relative to the current folder. An unmapped drive
+    // gives a path that does not exist.
+    QString toHost(const QString& windowsPath) const;
+
+    // A Windows-style relative path ("\interface\main.jpg", "a\b.txt") below a
+    // host folder, with the same letter-case matching.
+    static QString under(const QString& hostFolder, const QString& windowsRelative);
+
+private:
+    QMap<QChar, QString> drives_;
+};
+
+} // namespace zentrova::platform

@@ -1,0 +1,64 @@
+#include "common/platform/settings_file.h"
+
+#include <windows.h>
+
+namespace zentrova::platform {
+namespace {
+
+// HKEY_CURRENT_USER\Software\VB and VBA Program Settings\<application>\<section>,
+// where the course programs read the same values. The registry itself
+// ignores letter case in key and value names.
+QString keyPath(const QString& application, const QString& section) {
+    return QStringLiteral("Software\\VB and VBA Program Settings\\") + application +
+           QLatin1Char('\\') + section;
+}
+
+class RegistryStore final : public SettingsStore {
+public:
+    QString ReadSetting(const QString& application, const QString& section, const QString& key,
+                        const QString& defaultValue) const override {
+        HKEY handle = nullptr;
+        const std::wstring path = keyPath(application, section).toStdWString();
+        if (RegOpenKeyExW(HKEY_CURRENT_USER, path.c_str(), 0, KEY_READ, &handle) != ERROR_SUCCESS)
+            return defaultValue;
+        const std::wstring name = key.toStdWString();
+        DWORD type = 0;
+        DWORD bytes = 0;
+        QString result = defaultValue;
+        if (RegQueryValueExW(handle, name.c_str(), nullptr, &type, nullptr, &bytes) ==
+                ERROR_SUCCESS &&
+            type == REG_SZ) {
+            std::wstring buffer(bytes / sizeof(wchar_t) + 1, L'\0');
+            if (RegQueryValueExW(handle, name.c_str(), nullptr, nullptr,
+                                 reinterpret_cast<BYTE*>(buffer.data()), &bytes) == ERROR_SUCCESS)
+                result = QString::fromWCharArray(buffer.c_str());
+        }
+        RegCloseKey(handle);
+        return result;
+    }
+
+    void WriteSetting(const QString& application, const QString& section, const QString& key,
+                      const QString& value) override {
+        HKEY handle = nullptr;
+        const std::wstring path = keyPath(application, section).toStdWString();
+        if (RegCreateKeyExW(HKEY_CURRENT_USER, path.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr,
+                            &handle, nullptr) != ERROR_SUCCESS)
+            return;
+        const std::wstring name = key.toStdWString();
+        const std::wstring data = value.toStdWString();
+        RegSetValueExW(handle, name.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(data.c_str()),
+                       static_cast<DWORD>((data.size() + 1) * sizeof(wchar_t)));
+        RegCloseKey(handle);
+    }
+};
+
+} // namespace
+
+std::unique_ptr<SettingsStore> SettingsStore::openUserStore() {
+    const QString overridePath = qEnvironmentVariable("ZENTROVA_SETTINGS_FILE");
+    if (!overridePath.isEmpty())
+        return openFile(overridePath);
+    return std::make_unique<RegistryStore>();
+}
+
+} // namespace zentrova::platform
