@@ -6,7 +6,6 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QStandardPaths>
-
 #include <memory>
 
 namespace zentrova::activity_log {
@@ -21,9 +20,10 @@ void write(const char* kind, const QString& text) {
     auto& file = logFile();
     if (!file)
         return;
-    QString line = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")) +
-                   QLatin1Char(' ') + QLatin1String(kind) + QLatin1Char(' ') +
-                   maskSecrets(text).replace(QLatin1String("\r\n"), QLatin1String(" | "));
+    QString line =
+        QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")) +
+        QLatin1Char(' ') + QLatin1String(kind) + QLatin1Char(' ') +
+        maskSecrets(text).replace(QLatin1String("\r\n"), QLatin1String(" | "));
     file->write(line.toUtf8() + '\n');
     file->flush();
 }

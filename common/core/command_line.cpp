@@ -21,11 +21,11 @@ ProgramOptions parseCommandLine(const QCoreApplication& app, const QString& desc
     parser.process(app);
 
     ProgramOptions options;
-    options.configPath = parser.isSet(config)
-                             ? QFileInfo(parser.value(config)).absoluteFilePath()
-                             : QDir(QCoreApplication::applicationDirPath())
-                                   .filePath(QCoreApplication::applicationName() +
-                                             QStringLiteral(".ini"));
+    options.configPath =
+        parser.isSet(config)
+            ? QFileInfo(parser.value(config)).absoluteFilePath()
+            : QDir(QCoreApplication::applicationDirPath())
+                  .filePath(QCoreApplication::applicationName() + QStringLiteral(".ini"));
     return options;
 }
 

@@ -3,7 +3,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-
 #include <stdexcept>
 
 namespace zentrova {
@@ -21,7 +20,8 @@ DeploymentConfig DeploymentConfig::fromText(const QString& text, const QString& 
     QString section;
     for (QString line : text.split(QLatin1Char('\n'))) {
         line = line.trimmed();
-        if (line.isEmpty() || line.startsWith(QLatin1Char(';')) || line.startsWith(QLatin1Char('#')))
+        if (line.isEmpty() || line.startsWith(QLatin1Char(';')) ||
+            line.startsWith(QLatin1Char('#')))
             continue;
         if (line.startsWith(QLatin1Char('[')) && line.endsWith(QLatin1Char(']'))) {
             section = line.mid(1, line.size() - 2).trimmed();
@@ -30,7 +30,8 @@ DeploymentConfig DeploymentConfig::fromText(const QString& text, const QString& 
         const qsizetype eq = line.indexOf(QLatin1Char('='));
         if (eq <= 0)
             continue;
-        config.set(section + QLatin1Char('/') + line.left(eq).trimmed(), line.mid(eq + 1).trimmed());
+        config.set(section + QLatin1Char('/') + line.left(eq).trimmed(),
+                   line.mid(eq + 1).trimmed());
     }
     return config;
 }
@@ -47,9 +48,11 @@ int DeploymentConfig::number(const QString& key, int fallback) const {
 
 bool DeploymentConfig::flag(const QString& key, bool fallback) const {
     const QString value = text(key).toLower();
-    if (value == QLatin1String("yes") || value == QLatin1String("true") || value == QLatin1String("1"))
+    if (value == QLatin1String("yes") || value == QLatin1String("true") ||
+        value == QLatin1String("1"))
         return true;
-    if (value == QLatin1String("no") || value == QLatin1String("false") || value == QLatin1String("0"))
+    if (value == QLatin1String("no") || value == QLatin1String("false") ||
+        value == QLatin1String("0"))
         return false;
     return fallback;
 }

@@ -6,7 +6,6 @@
 #include <QDateTime>
 #include <QString>
 #include <QVariant>
-
 #include <memory>
 #include <stdexcept>
 #include <vector>

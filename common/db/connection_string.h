@@ -2,7 +2,6 @@
 
 #include <QMap>
 #include <QString>
-
 #include <stdexcept>
 
 namespace zentrova::db {
@@ -21,8 +20,8 @@ struct DriverSettings {
     QString sqlServerDriver = QStringLiteral("FreeTDS");
     QString sqliteDriver = QStringLiteral("SQLite3");
     QString tdsVersion = QStringLiteral("7.4"); // FreeTDS only
-    QString encrypt;                           // Microsoft's driver only: "yes", "no", "strict"
-    QString trustServerCertificate;            // Microsoft's driver only
+    QString encrypt;                            // Microsoft's driver only: "yes", "no", "strict"
+    QString trustServerCertificate;             // Microsoft's driver only
 };
 
 // An OLE DB style connection string as the directory database and the

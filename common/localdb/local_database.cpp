@@ -1,11 +1,8 @@
 #include "common/localdb/local_database.h"
 
 #include <QFileInfo>
-
 #include <QStringList>
-
 #include <algorithm>
-
 #include <sqlite3.h>
 
 namespace zentrova::localdb {
@@ -30,8 +27,7 @@ using Handle = LocalDatabase::Handle;
 
 QString quoted(const QString& identifier) {
     QString q = identifier;
-    return QLatin1Char('"') + q.replace(QLatin1Char('"'), QLatin1String("\"\"")) +
-           QLatin1Char('"');
+    return QLatin1Char('"') + q.replace(QLatin1Char('"'), QLatin1String("\"\"")) + QLatin1Char('"');
 }
 
 // A prepared statement that finalises itself.
@@ -108,7 +104,8 @@ void execOrFail(sqlite3* db, const QString& sql, const QString& path) {
 sqlite3* openFile(const QString& path, int flags) {
     sqlite3* db = nullptr;
     if (sqlite3_open_v2(path.toUtf8().constData(), &db, flags, nullptr) != SQLITE_OK) {
-        const QString text = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("cannot open");
+        const QString text =
+            db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("cannot open");
         sqlite3_close_v2(db);
         fail(path, text);
     }
@@ -231,11 +228,11 @@ void RowSet::addNew(const QVariantMap& values) {
         names << quoted(columnName(it.key()));
         marks << QStringLiteral("?%1").arg(marks.size() + 1);
     }
-    const QString sql = names.isEmpty()
-                            ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(quoted(table_))
-                            : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                  .arg(quoted(table_), names.join(QLatin1Char(',')),
-                                       marks.join(QLatin1Char(',')));
+    const QString sql =
+        names.isEmpty()
+            ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(quoted(table_))
+            : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                  .arg(quoted(table_), names.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
     Statement s(handle_->db, sql, path_);
     int index = 1;
     for (const QVariant& value : values)
@@ -250,7 +247,9 @@ void RowSet::update(const QVariantMap& values) {
         return;
     QStringList assignments;
     for (auto it = values.cbegin(); it != values.cend(); ++it)
-        assignments << QStringLiteral("%1 = ?%2").arg(quoted(columnName(it.key()))).arg(assignments.size() + 1);
+        assignments << QStringLiteral("%1 = ?%2")
+                           .arg(quoted(columnName(it.key())))
+                           .arg(assignments.size() + 1);
     Statement s(handle_->db,
                 QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?%3")
                     .arg(quoted(table_), assignments.join(QLatin1Char(',')))

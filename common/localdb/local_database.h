@@ -3,7 +3,6 @@
 #include <QString>
 #include <QVariant>
 #include <QVariantMap>
-
 #include <cstdint>
 #include <memory>
 #include <stdexcept>

@@ -29,8 +29,8 @@ QString matchEntry(const QString& folder, const QString& name) {
     if (kHostIgnoresCase || name == QLatin1String(".") || name == QLatin1String("..") ||
         QFileInfo::exists(folder + QLatin1Char('/') + name))
         return name;
-    const QStringList entries =
-        QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    const QStringList entries = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden |
+                                                       QDir::System | QDir::NoDotAndDotDot);
     for (const QString& entry : entries)
         if (entry.compare(name, Qt::CaseInsensitive) == 0)
             return entry;
@@ -62,8 +62,8 @@ QString DrivePaths::toHost(const QString& windowsPath) const {
         return under(QDir::currentPath(), windowsPath);
     const QString folder = driveFolder(windowsPath[0]);
     if (folder.isEmpty())
-        return QStringLiteral("/nonexistent-drive-") + windowsPath[0].toUpper() +
-               QLatin1Char('/') + components(windowsPath.mid(2)).join(QLatin1Char('/'));
+        return QStringLiteral("/nonexistent-drive-") + windowsPath[0].toUpper() + QLatin1Char('/') +
+               components(windowsPath.mid(2)).join(QLatin1Char('/'));
     return descend(folder, components(windowsPath.mid(2)));
 }
 

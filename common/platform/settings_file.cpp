@@ -5,7 +5,6 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QStringList>
-
 #include <algorithm>
 #include <stdexcept>
 #include <vector>

@@ -8,11 +8,12 @@ using zentrova::platform::SettingsStore;
 TEST(SettingsStore, MissingKeyGivesTheDefault) {
     zentrova::test::TempFolder dir;
     auto store = SettingsStore::openFile(dir.file(QStringLiteral("store.ini")));
-    EXPECT_EQ(store->ReadSetting(QStringLiteral("Corvane2013"), QStringLiteral("General Information"),
-                                 QStringLiteral("TutorCom")),
+    EXPECT_EQ(store->ReadSetting(QStringLiteral("Corvane2013"),
+                                 QStringLiteral("General Information"), QStringLiteral("TutorCom")),
               QString());
-    EXPECT_EQ(store->ReadSetting(QStringLiteral("Corvane2013"), QStringLiteral("General Information"),
-                                 QStringLiteral("TutorCom"), QStringLiteral("x")),
+    EXPECT_EQ(store->ReadSetting(QStringLiteral("Corvane2013"),
+                                 QStringLiteral("General Information"), QStringLiteral("TutorCom"),
+                                 QStringLiteral("x")),
               QStringLiteral("x"));
 }
 
@@ -31,8 +32,8 @@ TEST(SettingsStore, NamesIgnoreLetterCaseAndValuesSurviveVerbatim) {
     EXPECT_EQ(reader->ReadSetting(QStringLiteral("brevanta"), QStringLiteral("GENERAL INFORMATION"),
                                   QStringLiteral("USERID")),
               value + QStringLiteral("!"));
-    EXPECT_EQ(reader->ReadSetting(QStringLiteral("KestraUser"), QStringLiteral("General Information"),
-                                  QStringLiteral("UserID")),
+    EXPECT_EQ(reader->ReadSetting(QStringLiteral("KestraUser"),
+                                  QStringLiteral("General Information"), QStringLiteral("UserID")),
               QString());
 }
 

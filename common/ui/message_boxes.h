@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+namespace zentrova::ui {
+
+enum class Icon { None, Error, Critical, Information, Question };
+
+// Every prompt of the programs goes through this, so that flows can be run
+// by tests with scripted answers and so that each one is logged.
+class MessageBoxes {
+public:
+    virtual ~MessageBoxes() = default;
+    // An OK box. An empty title shows the program's default title.
+    virtual void show(const QString& text, const QString& title, Icon icon) = 0;
+    // A Yes/No box; true for Yes.
+    virtual bool askYesNo(const QString& text, const QString& title, Icon icon) = 0;
+};
+
+// Real message boxes: releases the hourglass first and logs title and text.
+class QtMessageBoxes final : public MessageBoxes {
+public:
+    explicit QtMessageBoxes(QString defaultTitle);
+    void show(const QString& text, const QString& title, Icon icon) override;
+    bool askYesNo(const QString& text, const QString& title, Icon icon) override;
+
+private:
+    QString defaultTitle_;
+};
+
+} // namespace zentrova::ui

@@ -1,0 +1,72 @@
+#include "common/ui/picture_button.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPixmapCache>
+
+namespace zentrova::ui {
+
+QPixmap loadPicture(const QString& path) {
+    QPixmap pixmap;
+    if (path.isEmpty() || QPixmapCache::find(path, &pixmap))
+        return pixmap;
+    if (pixmap.load(path))
+        QPixmapCache::insert(path, pixmap);
+    return pixmap;
+}
+
+PictureButton::PictureButton(QWidget* parent) : QLabel(parent) {
+    setMouseTracking(true);
+    setCursor(pointer());
+    setScaledContents(false);
+}
+
+void PictureButton::setPictures(const QString& normalPath, const QString& hoverPath) {
+    normal_ = normalPath;
+    hover_ = hoverPath;
+    showNormalPicture();
+}
+
+void PictureButton::showNormalPicture() {
+    lit_ = false;
+    showPicture(normal_);
+}
+
+void PictureButton::showHoverPicture() {
+    lit_ = true;
+    showPicture(hover_);
+}
+
+void PictureButton::showPicture(const QString& path) {
+    const QPixmap pixmap = loadPicture(path);
+    setPixmap(pixmap);
+    if (!pixmap.isNull() && size() != pixmap.size() && !testAttribute(Qt::WA_Resized))
+        resize(pixmap.size());
+}
+
+QCursor PictureButton::pointer() {
+    static const QCursor cursor = [] {
+        QPixmap hand(32, 32);
+        hand.fill(Qt::transparent);
+        QPainter p(&hand);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(Qt::black, 1.5));
+        p.setBrush(QColor(255, 214, 0));
+        const QPointF arrow[] = {{2, 2}, {2, 24}, {8, 18}, {13, 29}, {17, 27}, {12, 17}, {20, 17}};
+        p.drawPolygon(arrow, 7);
+        return QCursor(hand, 2, 2);
+    }();
+    return cursor;
+}
+
+void PictureButton::mousePressEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton)
+        Q_EMIT clicked();
+}
+
+void PictureButton::mouseMoveEvent(QMouseEvent* event) {
+    event->accept();
+    Q_EMIT hovered();
+}
+
+} // namespace zentrova::ui

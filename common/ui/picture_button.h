@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QLabel>
+#include <QString>
+
+namespace zentrova::ui {
+
+// A picture that acts as a button: a normal and a hover picture loaded from
+// files of the installation, the custom pointer while the mouse is over it,
+// clicked on a left press, hovered on every mouse move over it.
+class PictureButton : public QLabel {
+    Q_OBJECT
+public:
+    explicit PictureButton(QWidget* parent = nullptr);
+
+    void setPictures(const QString& normalPath, const QString& hoverPath);
+    void showNormalPicture();
+    void showHoverPicture();
+    bool isLit() const { return lit_; }
+    const QString& normalPath() const { return normal_; }
+    const QString& hoverPath() const { return hover_; }
+    // The file the button shows now.
+    const QString& shownPath() const { return lit_ ? hover_ : normal_; }
+
+    // The pointer shown over every picture button: a hand drawn once.
+    static QCursor pointer();
+
+Q_SIGNALS:
+    void clicked();
+    void hovered();
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+
+private:
+    void showPicture(const QString& path);
+    QString normal_;
+    QString hover_;
+    bool lit_ = false;
+};
+
+// Loads a picture file once per process; a missing file gives a null pixmap.
+QPixmap loadPicture(const QString& path);
+
+} // namespace zentrova::ui

@@ -1,0 +1,17 @@
+#include "common/ui/program_end.h"
+
+#include "common/core/activity_log.h"
+
+#include <cstdlib>
+
+namespace zentrova::ui {
+
+void ProcessEnd::end() {
+    activity_log::note(QStringLiteral("program ends"));
+    activity_log::close();
+    // No window handler or destructor may run after the end: the program
+    // stops where it stands, as the exits of the screens require.
+    std::_Exit(0);
+}
+
+} // namespace zentrova::ui

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QDateTime>
+
+namespace zentrova::ui {
+
+// Ends the program at once, closing its windows without further handlers.
+// Flows call it and then return; tests pass a recording version.
+class ProgramEnd {
+public:
+    virtual ~ProgramEnd() = default;
+    virtual void end() = 0;
+};
+
+class ProcessEnd final : public ProgramEnd {
+public:
+    void end() override; // flushes the log, then leaves the process
+};
+
+class Clock {
+public:
+    virtual ~Clock() = default;
+    virtual QDateTime now() const = 0;
+};
+
+class SystemClock final : public Clock {
+public:
+    QDateTime now() const override { return QDateTime::currentDateTime(); }
+};
+
+} // namespace zentrova::ui

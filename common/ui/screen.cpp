@@ -1,0 +1,62 @@
+#include "common/ui/screen.h"
+
+#include "common/ui/picture_button.h"
+
+#include <QGuiApplication>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScreen>
+
+namespace zentrova::ui {
+
+void centreOnScreen(QWidget* widget) {
+    const QScreen* screen = widget->screen() ? widget->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect area = screen->geometry();
+    widget->move(area.center() - QPoint(widget->width() / 2, widget->height() / 2));
+}
+
+Screen::Screen(QSize size, QWidget* parent) : QDialog(parent, Qt::Tool | Qt::FramelessWindowHint) {
+    setFixedSize(size);
+    setMouseTracking(true);
+    setModal(true);
+    QPalette black = palette();
+    black.setColor(QPalette::Window, Qt::black);
+    setPalette(black);
+    centreOnScreen(this);
+}
+
+void Screen::setBackground(const QString& path) {
+    backgroundPath_ = path;
+    background_ = loadPicture(path);
+    update();
+}
+
+PictureButton* Screen::addPictureButton(int x, int y, const QString& normalPath,
+                                        const QString& hoverPath) {
+    auto* button = new PictureButton(this);
+    button->move(x, y);
+    button->setPictures(normalPath, hoverPath);
+    return button;
+}
+
+void Screen::paintEvent(QPaintEvent* event) {
+    QDialog::paintEvent(event);
+    if (background_.isNull())
+        return;
+    QPainter painter(this);
+    painter.drawPixmap(0, 0, background_);
+}
+
+void Screen::mouseMoveEvent(QMouseEvent* event) {
+    QDialog::mouseMoveEvent(event);
+    Q_EMIT backgroundHovered();
+}
+
+void Screen::showEvent(QShowEvent* event) {
+    centreOnScreen(this);
+    QDialog::showEvent(event);
+}
+
+} // namespace zentrova::ui

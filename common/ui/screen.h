@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QDialog>
+#include <QPixmap>
+
+namespace zentrova::ui {
+
+class PictureButton;
+
+// A screen of the programs: a frameless, fixed-size dialog without a task
+// bar entry, centred, with a picture as its background. Mouse moves over
+// the background reach backgroundHovered().
+class Screen : public QDialog {
+    Q_OBJECT
+public:
+    Screen(QSize size, QWidget* parent = nullptr);
+
+    void setBackground(const QString& path);
+    const QString& backgroundPath() const { return backgroundPath_; }
+
+    // A picture button at a place of the screen.
+    PictureButton* addPictureButton(int x, int y, const QString& normalPath,
+                                    const QString& hoverPath);
+
+Q_SIGNALS:
+    void backgroundHovered();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    QString backgroundPath_;
+    QPixmap background_;
+};
+
+// Places a top-level widget in the middle of the screen it is on.
+void centreOnScreen(QWidget* widget);
+
+} // namespace zentrova::ui

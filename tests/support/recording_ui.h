@@ -1,0 +1,57 @@
+#pragma once
+
+#include "common/ui/message_boxes.h"
+#include "common/ui/program_end.h"
+
+#include <QString>
+#include <deque>
+#include <vector>
+
+namespace zentrova::test {
+
+// Message boxes that never block: each box is recorded, and a Yes/No box
+// takes the next scripted answer (No when none is left).
+class RecordingMessageBoxes final : public ui::MessageBoxes {
+public:
+    struct Box {
+        QString text;
+        QString title;
+        ui::Icon icon;
+        bool yesNo;
+    };
+
+    void setNextAnswer(bool yes) { answers_.push_back(yes); }
+    void show(const QString& text, const QString& title, ui::Icon icon) override {
+        boxes.push_back({text, title, icon, false});
+    }
+    bool askYesNo(const QString& text, const QString& title, ui::Icon icon) override {
+        boxes.push_back({text, title, icon, true});
+        if (answers_.empty())
+            return false;
+        const bool answer = answers_.front();
+        answers_.pop_front();
+        return answer;
+    }
+
+    std::vector<Box> boxes;
+
+private:
+    std::deque<bool> answers_;
+};
+
+class RecordingProgramEnd final : public ui::ProgramEnd {
+public:
+    void end() override { ++ends; }
+    int ends = 0;
+};
+
+class FixedClock final : public ui::Clock {
+public:
+    explicit FixedClock(QDateTime at) : at_(std::move(at)) {}
+    QDateTime now() const override { return at_; }
+
+private:
+    QDateTime at_;
+};
+
+} // namespace zentrova::test
