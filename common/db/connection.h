@@ -101,6 +101,7 @@ public:
 private:
     struct Impl;
     explicit Connection(std::unique_ptr<Impl> impl);
+    Impl& impl() const;
     std::unique_ptr<Impl> impl_;
 };
 

@@ -20,8 +20,14 @@ struct DriverSettings {
     QString sqlServerDriver = QStringLiteral("FreeTDS");
     QString sqliteDriver = QStringLiteral("SQLite3");
     QString tdsVersion = QStringLiteral("7.4"); // FreeTDS only
-    QString encrypt;                            // Microsoft's driver only: "yes", "no", "strict"
-    QString trustServerCertificate;             // Microsoft's driver only
+    QString encrypt;                           // Microsoft's driver only: "yes", "no", "strict"
+    QString trustServerCertificate;            // Microsoft's driver only
+    // Seconds a login may take before it fails (SQL_ATTR_LOGIN_TIMEOUT), so
+    // that an unreachable server fails in bounded time; 0 = the driver's own.
+    int loginTimeoutSeconds = 15;
+    // A physical connection kept for reuse is dropped once it has been idle
+    // this long (a router may silently drop an idle TCP connection).
+    int idleKeepSeconds = 120;
 };
 
 // An OLE DB style connection string as the directory database and the

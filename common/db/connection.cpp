@@ -1,0 +1,529 @@
+#include "common/db/connection.h"
+
+#include "common/db/odbc_handles.h"
+
+#include <QElapsedTimer>
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <deque>
+#include <map>
+#include <mutex>
+#include <stdexcept>
+
+namespace zentrova::db {
+
+// ---------------------------------------------------------------- DbError
+
+namespace {
+
+std::string errorText(const QString& role, const QString& server, const QString& message) {
+    return QStringLiteral("%1 (%2): %3").arg(role, server, message).toStdString();
+}
+
+} // namespace
+
+DbError::DbError(const QString& role, const QString& server, const QString& message)
+    : std::runtime_error(errorText(role, server, message)), role_(role), server_(server),
+      message_(message) {}
+
+// ---------------------------------------------------------------- Row
+
+Row::Row(std::shared_ptr<const std::vector<QString>> names, std::vector<QVariant> values)
+    : names_(std::move(names)), values_(std::move(values)) {}
+
+namespace {
+
+qsizetype fieldIndex(const std::vector<QString>& names, const QString& name) {
+    for (size_t i = 0; i < names.size(); ++i)
+        if (names[i].compare(name, Qt::CaseInsensitive) == 0)
+            return qsizetype(i);
+    return -1;
+}
+
+} // namespace
+
+bool Row::has(const QString& name) const {
+    return names_ && fieldIndex(*names_, name) >= 0;
+}
+
+QVariant Row::value(const QString& name) const {
+    const qsizetype i = names_ ? fieldIndex(*names_, name) : -1;
+    if (i < 0 || size_t(i) >= values_.size())
+        throw std::out_of_range(QStringLiteral("The result has no field \"%1\".").arg(name).toStdString());
+    return values_[size_t(i)];
+}
+
+QString Row::text(const QString& name) const {
+    const QVariant v = value(name);
+    return v.isValid() ? v.toString() : QString();
+}
+
+bool Row::isNull(const QString& name) const {
+    return !value(name).isValid();
+}
+
+long long Row::integer(const QString& name, long long fallback) const {
+    const QVariant v = value(name);
+    if (!v.isValid())
+        return fallback;
+    const QString t = v.toString().trimmed();
+    bool ok = false;
+    const long long whole = t.toLongLong(&ok);
+    if (ok)
+        return whole;
+    // A decimal or money column arrives as "12.0000".
+    const double d = t.toDouble(&ok);
+    if (ok && std::isfinite(d) && d == std::trunc(d) && std::fabs(d) < 9.2e18)
+        return static_cast<long long>(d);
+    return fallback;
+}
+
+QDateTime Row::dateTime(const QString& name) const {
+    const QVariant v = value(name);
+    if (!v.isValid())
+        return {};
+    // "yyyy-MM-dd[ HH:mm[:ss[.fffffff]]]" (also with "T"), or SQL Server's
+    // unseparated "yyyyMMdd HH:mm:ss".
+    static const QRegularExpression re(QStringLiteral(
+        R"(^\s*(\d{4})-?(\d{2})-?(\d{2})(?:[ T](\d{1,2}):(\d{2})(?::(\d{2})(?:[.,](\d+))?)?)?\s*$)"));
+    const auto m = re.match(v.toString());
+    if (!m.hasMatch())
+        return {};
+    const QDate date(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
+    if (!date.isValid())
+        return {};
+    if (m.capturedLength(4) == 0)
+        return QDateTime(date, QTime(0, 0));
+    const QString fraction = (m.captured(7) + QStringLiteral("000")).left(3);
+    const QTime time(m.captured(4).toInt(), m.captured(5).toInt(), m.captured(6).toInt(), fraction.toInt());
+    if (!time.isValid())
+        return {};
+    return QDateTime(date, time);
+}
+
+// ---------------------------------------------------------------- Stats
+
+namespace {
+
+std::atomic<long long> statPhysical{0};
+std::atomic<long long> statOpens{0};
+std::atomic<long long> statStatements{0};
+
+} // namespace
+
+Stats stats() {
+    Stats s;
+    s.physicalConnections = statPhysical.load();
+    s.opens = statOpens.load();
+    s.statements = statStatements.load();
+    return s;
+}
+
+void resetStats() {
+    statPhysical = 0;
+    statOpens = 0;
+    statStatements = 0;
+}
+
+// ---------------------------------------------------------------- the pool
+
+namespace {
+
+using odbc::fromWide;
+using odbc::wide;
+
+using odbc::masked;
+
+// The environment handle lives for the whole process; physical connections
+// are kept per ODBC string while idle.
+class Pool {
+public:
+    static Pool& instance() {
+        static Pool* pool = new Pool; // never destroyed: Connections may outlive statics
+        return *pool;
+    }
+
+    SQLHENV env() {
+        std::lock_guard lock(mutex_);
+        if (!env_) {
+            SQLHENV env = SQL_NULL_HENV;
+            if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &env)))
+                throw std::runtime_error("The ODBC driver manager could not be initialised.");
+            SQLSetEnvAttr(env, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
+            env_ = env;
+        }
+        return env_;
+    }
+
+    struct Idle {
+        SQLHDBC dbc;
+        Dialect::Kind kind;
+        qint64 since; // ms on the monotonic clock
+        int keepSeconds;
+    };
+
+    // An idle connection for this string, if one is kept and still usable.
+    bool take(const QString& odbcString, SQLHDBC& dbc, Dialect::Kind& kind) {
+        std::vector<SQLHDBC> stale;
+        bool found = false;
+        {
+            std::lock_guard lock(mutex_);
+            auto it = idle_.find(odbcString);
+            if (it != idle_.end()) {
+                auto& list = it->second;
+                while (!list.empty() && !found) {
+                    Idle entry = list.back();
+                    list.pop_back();
+                    if (clock_.elapsed() - entry.since > qint64(entry.keepSeconds) * 1000) {
+                        stale.push_back(entry.dbc);
+                        continue;
+                    }
+                    dbc = entry.dbc;
+                    kind = entry.kind;
+                    found = true;
+                }
+                if (list.empty())
+                    idle_.erase(it);
+            }
+        }
+        for (SQLHDBC d : stale)
+            odbc::disconnectAndFree(d);
+        if (found && odbc::isDead(dbc)) {
+            odbc::disconnectAndFree(dbc);
+            return take(odbcString, dbc, kind);
+        }
+        return found;
+    }
+
+    void give(const QString& odbcString, SQLHDBC dbc, Dialect::Kind kind, int keepSeconds) {
+        SQLHDBC surplus = SQL_NULL_HDBC;
+        {
+            std::lock_guard lock(mutex_);
+            if (closed_ || keepSeconds <= 0) {
+                surplus = dbc;
+            } else {
+                auto& list = idle_[odbcString];
+                list.push_back(Idle{dbc, kind, clock_.elapsed(), keepSeconds});
+                // A connection and one opened inside it (all roles may name one
+                // server) are kept; anything beyond that is closed.
+                if (list.size() > kKeepPerString) {
+                    surplus = list.front().dbc;
+                    list.pop_front();
+                }
+            }
+        }
+        if (surplus)
+            odbc::disconnectAndFree(surplus);
+    }
+
+    void closeAll(bool forGood) {
+        std::map<QString, std::deque<Idle>> all;
+        {
+            std::lock_guard lock(mutex_);
+            all.swap(idle_);
+            if (forGood)
+                closed_ = true;
+        }
+        for (auto& [key, list] : all)
+            for (const Idle& entry : list)
+                odbc::disconnectAndFree(entry.dbc);
+    }
+
+private:
+    Pool() { clock_.start(); }
+
+    static constexpr size_t kKeepPerString = 2;
+    std::mutex mutex_;
+    SQLHENV env_ = SQL_NULL_HENV;
+    std::map<QString, std::deque<Idle>> idle_;
+    QElapsedTimer clock_;
+    bool closed_ = false;
+};
+
+// Closes the kept connections when the process ends (logging out of a SQL
+// Server politely). Runs before the drivers are unloaded; later returns are
+// closed at once.
+struct PoolCloser {
+    ~PoolCloser() { Pool::instance().closeAll(true); }
+} poolCloser;
+
+} // namespace
+
+// ---------------------------------------------------------------- Connection
+
+struct Connection::Impl {
+    QString role;
+    QString server; // ConnectionString::describe()
+    QString password;
+    QString odbcString;
+    int keepSeconds = 0;
+    SQLHDBC dbc = SQL_NULL_HDBC;
+    Dialect dialect{Dialect::Kind::SqlServer};
+    bool broken = false;
+
+    ~Impl() {
+        if (!dbc)
+            return;
+        if (broken)
+            odbc::disconnectAndFree(dbc);
+        else
+            Pool::instance().give(odbcString, dbc, dialect.kind(), keepSeconds);
+    }
+
+    [[noreturn]] void fail(const QString& what, SQLSMALLINT handleType, SQLHANDLE handle) {
+        const odbc::Diagnostics diag = odbc::diagnostics(handleType, handle);
+        if (diag.communicationFailure)
+            broken = true;
+        QString message = what;
+        if (!diag.text.isEmpty())
+            message += QStringLiteral(": ") + diag.text;
+        throw DbError(role, server, masked(message, password));
+    }
+
+    // Runs one statement, appending its rows to *rows when given, and reads
+    // every result to its end; gives the changed row count of the first
+    // result (or -1).
+    long long run(const QString& sql, const Params& params, std::vector<Row>* rows);
+};
+
+namespace {
+
+QString statementHead(const QString& sql) {
+    QString head = sql.simplified();
+    if (head.size() > 80)
+        head = head.left(80) + QStringLiteral("...");
+    return head;
+}
+
+// The values bound to one statement; they must stay in place until it ends.
+struct BoundValue {
+    QString text; // holds the UTF-16 buffer
+    SQLBIGINT integer = 0;
+    double real = 0;
+    SQLLEN indicator = 0;
+};
+
+} // namespace
+
+long long Connection::Impl::run(const QString& sql, const Params& params, std::vector<Row>* rows) {
+    ++statStatements;
+    const QString head = statementHead(sql);
+
+    odbc::Statement stmt(dbc);
+    if (!stmt.ok())
+        fail(QStringLiteral("No statement could be started for \"%1\"").arg(head), SQL_HANDLE_DBC, dbc);
+
+    std::vector<BoundValue> bound(params.size());
+    for (size_t i = 0; i < params.size(); ++i) {
+        const QVariant& p = params[i];
+        BoundValue& b = bound[i];
+        const auto number = SQLUSMALLINT(i + 1);
+        SQLRETURN rc;
+        const int type = p.isValid() ? p.metaType().id() : QMetaType::UnknownType;
+        switch (type) {
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::Long:
+        case QMetaType::ULong:
+        case QMetaType::LongLong:
+        case QMetaType::ULongLong:
+        case QMetaType::Short:
+        case QMetaType::UShort:
+        case QMetaType::Char:
+        case QMetaType::SChar:
+        case QMetaType::UChar:
+        case QMetaType::Bool:
+            b.integer = p.toLongLong();
+            rc = SQLBindParameter(stmt, number, SQL_PARAM_INPUT, SQL_C_SBIGINT, SQL_BIGINT, 0, 0, &b.integer,
+                                  sizeof b.integer, &b.indicator);
+            break;
+        case QMetaType::Double:
+        case QMetaType::Float:
+            b.real = p.toDouble();
+            rc = SQLBindParameter(stmt, number, SQL_PARAM_INPUT, SQL_C_DOUBLE, SQL_DOUBLE, 15, 0, &b.real,
+                                  sizeof b.real, &b.indicator);
+            break;
+        default: {
+            // Only an invalid QVariant (or an invalid date) is NULL; a null
+            // QString is the empty text.
+            bool isNull = type == QMetaType::UnknownType || type == QMetaType::Nullptr;
+            if (type == QMetaType::QDateTime || type == QMetaType::QDate) {
+                const QDateTime dt = type == QMetaType::QDate ? p.toDate().startOfDay() : p.toDateTime();
+                isNull = !dt.isValid();
+                if (!isNull)
+                    b.text = dialect.dateTimeText(dt);
+            } else if (!isNull) {
+                b.text = p.toString();
+            }
+            const SQLULEN chars = SQLULEN(b.text.size());
+            const bool longText = chars > 4000;
+            b.indicator = isNull ? SQL_NULL_DATA : SQLLEN(chars * sizeof(SQLWCHAR));
+            rc = SQLBindParameter(stmt, number, SQL_PARAM_INPUT, SQL_C_WCHAR,
+                                  longText ? SQL_WLONGVARCHAR : SQL_WVARCHAR, longText ? chars : 4000, 0,
+                                  const_cast<SQLWCHAR*>(wide(b.text)), SQLLEN((chars + 1) * sizeof(SQLWCHAR)),
+                                  &b.indicator);
+            break;
+        }
+        }
+        if (!SQL_SUCCEEDED(rc))
+            fail(QStringLiteral("Parameter %1 of \"%2\" could not be bound").arg(i + 1).arg(head),
+                 SQL_HANDLE_STMT, stmt);
+    }
+
+    const std::u16string sqlText = sql.toStdU16String();
+    SQLRETURN rc = SQLExecDirectW(stmt, const_cast<SQLWCHAR*>(reinterpret_cast<const SQLWCHAR*>(sqlText.c_str())),
+                                  SQL_NTS);
+    if (rc == SQL_NO_DATA)
+        return 0; // a searched UPDATE or DELETE that matched no row
+    if (!SQL_SUCCEEDED(rc) && rc != SQL_NEED_DATA)
+        fail(QStringLiteral("Statement failed: \"%1\"").arg(head), SQL_HANDLE_STMT, stmt);
+
+    long long changed = -1;
+    bool first = true;
+    bool rowsRead = rows == nullptr;
+    for (;;) {
+        SQLSMALLINT columns = 0;
+        if (!SQL_SUCCEEDED(SQLNumResultCols(stmt, &columns)))
+            fail(QStringLiteral("Statement failed: \"%1\"").arg(head), SQL_HANDLE_STMT, stmt);
+        if (first) {
+            SQLLEN count = -1;
+            if (columns == 0 && SQL_SUCCEEDED(SQLRowCount(stmt, &count)))
+                changed = count;
+            first = false;
+        }
+        if (columns > 0 && !rowsRead) {
+            rowsRead = true;
+            auto names = std::make_shared<std::vector<QString>>();
+            for (SQLSMALLINT c = 1; c <= columns; ++c) {
+                SQLWCHAR name[512];
+                SQLSMALLINT nameLength = 0, dataType = 0, digits = 0, nullable = 0;
+                SQLULEN size = 0;
+                if (!SQL_SUCCEEDED(SQLDescribeColW(stmt, SQLUSMALLINT(c), name, SQLSMALLINT(std::size(name)),
+                                                   &nameLength, &dataType, &size, &digits, &nullable)))
+                    fail(QStringLiteral("The columns of \"%1\" could not be read").arg(head), SQL_HANDLE_STMT,
+                         stmt);
+                names->push_back(fromWide(name, std::min<qsizetype>(nameLength, qsizetype(std::size(name)) - 1)));
+            }
+            std::shared_ptr<const std::vector<QString>> shared = names;
+            for (;;) {
+                rc = SQLFetch(stmt);
+                if (rc == SQL_NO_DATA)
+                    break;
+                if (!SQL_SUCCEEDED(rc))
+                    fail(QStringLiteral("Reading the rows of \"%1\" failed").arg(head), SQL_HANDLE_STMT, stmt);
+                std::vector<QVariant> values;
+                values.reserve(size_t(columns));
+                for (SQLSMALLINT c = 1; c <= columns; ++c) {
+                    bool isNull = false;
+                    QString value;
+                    if (!odbc::readText(stmt, SQLUSMALLINT(c), value, isNull))
+                        fail(QStringLiteral("Reading column %1 of \"%2\" failed").arg(c).arg(head), SQL_HANDLE_STMT,
+                             stmt);
+                    values.push_back(isNull ? QVariant() : QVariant(value));
+                }
+                rows->emplace_back(shared, std::move(values));
+            }
+        }
+        // Every further result (row counts of triggers, later statements of a
+        // batch) is read to its end: FreeTDS allows one active result only.
+        rc = SQLMoreResults(stmt);
+        if (rc == SQL_NO_DATA)
+            break;
+        if (!SQL_SUCCEEDED(rc))
+            fail(QStringLiteral("Statement failed: \"%1\"").arg(head), SQL_HANDLE_STMT, stmt);
+    }
+    stmt.close();
+    return changed;
+}
+
+Connection Connection::open(const QString& role, const QString& connectionString, const DriverSettings& driver) {
+    const ConnectionString parsed = ConnectionString::parse(connectionString, role);
+    ++statOpens;
+
+    auto impl = std::make_unique<Impl>();
+    impl->role = role;
+    impl->server = parsed.describe();
+    impl->password = parsed.password;
+    impl->odbcString = parsed.toOdbc(driver);
+    impl->keepSeconds = driver.idleKeepSeconds;
+
+    Pool& pool = Pool::instance();
+    SQLHDBC dbc = SQL_NULL_HDBC;
+    Dialect::Kind kind = Dialect::Kind::SqlServer;
+    if (pool.take(impl->odbcString, dbc, kind)) {
+        impl->dbc = dbc;
+        impl->dialect = Dialect(kind);
+        return Connection(std::move(impl));
+    }
+
+    SQLHENV env = SQL_NULL_HENV;
+    try {
+        env = pool.env();
+    } catch (const std::runtime_error& e) {
+        throw DbError(role, impl->server, QString::fromUtf8(e.what()));
+    }
+    if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_DBC, env, &dbc)))
+        impl->fail(QStringLiteral("No connection handle could be allocated"), SQL_HANDLE_ENV, env);
+    if (driver.loginTimeoutSeconds > 0)
+        SQLSetConnectAttr(dbc, SQL_ATTR_LOGIN_TIMEOUT,
+                          reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(driver.loginTimeoutSeconds)), 0);
+
+    const std::u16string odbcText = impl->odbcString.toStdU16String();
+    const SQLRETURN rc =
+        SQLDriverConnectW(dbc, nullptr, const_cast<SQLWCHAR*>(reinterpret_cast<const SQLWCHAR*>(odbcText.c_str())),
+                          SQL_NTS, nullptr, 0, nullptr, SQL_DRIVER_NOPROMPT);
+    if (!SQL_SUCCEEDED(rc)) {
+        const odbc::Diagnostics diag = odbc::diagnostics(SQL_HANDLE_DBC, dbc);
+        SQLFreeHandle(SQL_HANDLE_DBC, dbc);
+        QString message = QStringLiteral("Could not connect");
+        if (!diag.text.isEmpty())
+            message += QStringLiteral(": ") + diag.text;
+        throw DbError(role, impl->server, masked(message, impl->password));
+    }
+    ++statPhysical;
+    impl->dbc = dbc; // from here the Impl closes it
+    impl->dialect = Dialect::forDbmsName(odbc::dbmsName(dbc));
+    return Connection(std::move(impl));
+}
+
+Connection::Connection(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+Connection::Connection(Connection&&) noexcept = default;
+Connection& Connection::operator=(Connection&&) noexcept = default;
+Connection::~Connection() = default;
+
+Connection::Impl& Connection::impl() const {
+    if (!impl_)
+        throw std::logic_error("A moved-from zentrova::db::Connection was used.");
+    return *impl_;
+}
+
+Result Connection::query(const QString& sql, const Params& params) {
+    Result result;
+    impl().run(sql, params, &result.rows);
+    return result;
+}
+
+long long Connection::execute(const QString& sql, const Params& params) {
+    return impl().run(sql, params, nullptr);
+}
+
+const Dialect& Connection::dialect() const {
+    return impl().dialect;
+}
+
+const QString& Connection::role() const {
+    return impl().role;
+}
+
+QString Connection::server() const {
+    return impl().server;
+}
+
+void Connection::closeIdleConnections() {
+    Pool::instance().closeAll(false);
+}
+
+} // namespace zentrova::db

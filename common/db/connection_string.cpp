@@ -1,0 +1,239 @@
+#include "common/db/connection_string.h"
+
+#include <QRegularExpression>
+
+namespace zentrova::db {
+
+namespace {
+
+enum class Key { Provider, DataSource, InitialCatalog, UserId, Password, Other };
+
+// OLE DB keys and the ODBC/ADO.NET spellings found in hand-written strings.
+Key keyOf(const QString& rawKey) {
+    const QString key = rawKey.simplified().toLower();
+    if (key == u"provider")
+        return Key::Provider;
+    if (key == u"data source" || key == u"server" || key == u"address" || key == u"addr" ||
+        key == u"network address")
+        return Key::DataSource;
+    if (key == u"initial catalog" || key == u"database")
+        return Key::InitialCatalog;
+    if (key == u"user id" || key == u"uid" || key == u"user")
+        return Key::UserId;
+    if (key == u"password" || key == u"pwd")
+        return Key::Password;
+    return Key::Other;
+}
+
+bool isSqlServerProvider(const QString& provider) {
+    static const QRegularExpression re(
+        QStringLiteral(R"(^(sqloledb|sqlncli\d*|msoledbsql\d*)(\.\d+)?$)"),
+        QRegularExpression::CaseInsensitiveOption);
+    return re.match(provider.trimmed()).hasMatch();
+}
+
+bool isSqliteProvider(const QString& provider) {
+    static const QRegularExpression re(QStringLiteral(R"(^sqlite3?$)"),
+                                       QRegularExpression::CaseInsensitiveOption);
+    return re.match(provider.trimmed()).hasMatch();
+}
+
+[[noreturn]] void fail(const QString& origin, const QString& reason) {
+    const QString who = origin.isEmpty() ? QStringLiteral("a connection") : origin;
+    throw ConnectionStringError(
+        QStringLiteral("The connection string of %1 %2.").arg(who, reason).toStdString());
+}
+
+// A value for an ODBC connection string: braced (with "}" doubled) when it
+// could otherwise be misread; PWD is always braced.
+QString braced(const QString& value) {
+    QString inner = value;
+    inner.replace(QLatin1Char('}'), QStringLiteral("}}"));
+    return QLatin1Char('{') + inner + QLatin1Char('}');
+}
+
+QString odbcValue(const QString& value) {
+    const bool needsBraces = value.contains(QLatin1Char(';')) || value.contains(QLatin1Char('{')) ||
+                             value.contains(QLatin1Char('}')) ||
+                             (!value.isEmpty() && (value.front().isSpace() || value.back().isSpace()));
+    return needsBraces ? braced(value) : value;
+}
+
+QString attribute(const QString& key, const QString& value) {
+    return key + QLatin1Char('=') + odbcValue(value) + QLatin1Char(';');
+}
+
+bool isMicrosoftDriver(const QString& driverName) {
+    static const QRegularExpression re(
+        QStringLiteral(R"(^\s*(ODBC Driver \d+ for SQL Server|SQL Server Native Client [\d.]+)\s*$)"),
+        QRegularExpression::CaseInsensitiveOption);
+    return re.match(driverName).hasMatch();
+}
+
+QString strippedDataSource(const QString& dataSource) {
+    QString ds = dataSource.trimmed();
+    if (ds.startsWith(QStringLiteral("tcp:"), Qt::CaseInsensitive))
+        ds = ds.mid(4).trimmed();
+    return ds;
+}
+
+} // namespace
+
+ConnectionString ConnectionString::parse(const QString& text, const QString& origin) {
+    ConnectionString result;
+    bool haveProvider = false;
+    const qsizetype n = text.size();
+    qsizetype i = 0;
+    while (i < n) {
+        // One "key=value" part up to an unquoted ';'.
+        while (i < n && (text[i] == QLatin1Char(';') || text[i].isSpace()))
+            ++i;
+        if (i >= n)
+            break;
+        const qsizetype eq = text.indexOf(QLatin1Char('='), i);
+        const qsizetype semi = text.indexOf(QLatin1Char(';'), i);
+        if (eq < 0 || (semi >= 0 && semi < eq))
+            fail(origin, QStringLiteral("has a part that is not of the form key=value"));
+        const QString rawKey = text.mid(i, eq - i).trimmed();
+        if (rawKey.isEmpty())
+            fail(origin, QStringLiteral("has a value without a key"));
+        const Key key = keyOf(rawKey);
+        i = eq + 1;
+        while (i < n && text[i].isSpace() && text[i] != QLatin1Char(';'))
+            ++i;
+
+        QString value;
+        if (i < n && (text[i] == QLatin1Char('"') || text[i] == QLatin1Char('\''))) {
+            const QChar quote = text[i++];
+            bool closed = false;
+            while (i < n) {
+                if (text[i] == quote) {
+                    if (i + 1 < n && text[i + 1] == quote) {
+                        value += quote;
+                        i += 2;
+                        continue;
+                    }
+                    ++i;
+                    closed = true;
+                    break;
+                }
+                value += text[i++];
+            }
+            if (!closed)
+                fail(origin, QStringLiteral("has an unbalanced quote in the value of \"%1\"")
+                                 .arg(rawKey.simplified()));
+            while (i < n && text[i].isSpace())
+                ++i;
+            if (i < n && text[i] != QLatin1Char(';'))
+                fail(origin, QStringLiteral("has text after the quoted value of \"%1\"")
+                                 .arg(rawKey.simplified()));
+        } else {
+            const qsizetype end = semi < 0 ? n : semi;
+            value = text.mid(i, end - i).trimmed();
+            i = end;
+        }
+
+        switch (key) {
+        case Key::Provider:
+            result.provider = value;
+            haveProvider = true;
+            break;
+        case Key::DataSource:
+            result.dataSource = value;
+            break;
+        case Key::InitialCatalog:
+            result.initialCatalog = value;
+            break;
+        case Key::UserId:
+            result.userId = value;
+            break;
+        case Key::Password:
+            result.password = value;
+            break;
+        case Key::Other:
+            break;
+        }
+    }
+
+    if (!haveProvider || result.provider.isEmpty())
+        fail(origin, QStringLiteral("names no provider"));
+    if (!isSqlServerProvider(result.provider) && !isSqliteProvider(result.provider)) {
+        // The provider's name is shown unless it could be the password.
+        const bool safe = result.password.isEmpty() || !result.provider.contains(result.password);
+        fail(origin, safe ? QStringLiteral("names an unknown provider \"%1\"").arg(result.provider)
+                          : QStringLiteral("names an unknown provider"));
+    }
+    if (result.dataSource.isEmpty())
+        fail(origin, QStringLiteral("names no data source"));
+    return result;
+}
+
+bool ConnectionString::isSqlite() const {
+    return isSqliteProvider(provider);
+}
+
+QString ConnectionString::host() const {
+    const QString ds = strippedDataSource(dataSource);
+    const qsizetype comma = ds.indexOf(QLatin1Char(','));
+    QString h = (comma < 0 ? ds : ds.left(comma)).trimmed();
+    if (!isSqlite() && (h == u"." || h.compare(u"(local)", Qt::CaseInsensitive) == 0))
+        h = QStringLiteral("localhost");
+    return h;
+}
+
+QString ConnectionString::port() const {
+    const QString ds = strippedDataSource(dataSource);
+    const qsizetype comma = ds.indexOf(QLatin1Char(','));
+    return comma < 0 ? QString() : ds.mid(comma + 1).trimmed();
+}
+
+QString ConnectionString::describe() const {
+    if (isSqlite())
+        return QStringLiteral("SQLite file %1").arg(dataSource);
+    QString text = QStringLiteral("%1 server %2").arg(provider, dataSource);
+    if (!initialCatalog.isEmpty())
+        text += QStringLiteral(", database %1").arg(initialCatalog);
+    return text;
+}
+
+QString ConnectionString::toOdbc(const DriverSettings& driver) const {
+    if (isSqlite())
+        return QStringLiteral("DRIVER=%1;").arg(braced(driver.sqliteDriver)) +
+               attribute(QStringLiteral("Database"), dataSource);
+
+    // A named instance ("host\instance") without a port is found by the
+    // server's browser service; otherwise the port defaults to 1433.
+    const QString h = host();
+    QString p = port();
+    const bool namedInstance = h.contains(QLatin1Char('\\'));
+    if (p.isEmpty() && !namedInstance)
+        p = QStringLiteral("1433");
+    const QString address = p.isEmpty() ? h : h + QLatin1Char(',') + p;
+
+    QString out = QStringLiteral("DRIVER=%1;").arg(braced(driver.sqlServerDriver));
+    if (isMicrosoftDriver(driver.sqlServerDriver)) {
+        out += attribute(QStringLiteral("SERVER"),
+                         namedInstance && port().isEmpty() ? address : QStringLiteral("tcp:") + address);
+        if (!initialCatalog.isEmpty())
+            out += attribute(QStringLiteral("DATABASE"), initialCatalog);
+        out += attribute(QStringLiteral("UID"), userId);
+        out += QStringLiteral("PWD=%1;").arg(braced(password));
+        if (!driver.encrypt.isEmpty())
+            out += attribute(QStringLiteral("Encrypt"), driver.encrypt);
+        if (!driver.trustServerCertificate.isEmpty())
+            out += attribute(QStringLiteral("TrustServerCertificate"), driver.trustServerCertificate);
+        return out;
+    }
+
+    out += attribute(QStringLiteral("SERVER"), address);
+    if (!initialCatalog.isEmpty())
+        out += attribute(QStringLiteral("DATABASE"), initialCatalog);
+    out += attribute(QStringLiteral("UID"), userId);
+    out += QStringLiteral("PWD=%1;").arg(braced(password));
+    if (!driver.tdsVersion.isEmpty())
+        out += attribute(QStringLiteral("TDS_Version"), driver.tdsVersion);
+    out += QStringLiteral("ClientCharset=UTF-8;");
+    return out;
+}
+
+} // namespace zentrova::db

@@ -1,0 +1,42 @@
+#include "common/db/dialect.h"
+
+#include <QRegularExpression>
+
+namespace zentrova::db {
+
+Dialect Dialect::forDbmsName(const QString& dbmsName) {
+    return Dialect(dbmsName.contains(QStringLiteral("sqlite"), Qt::CaseInsensitive) ? Kind::Sqlite
+                                                                                     : Kind::SqlServer);
+}
+
+QString Dialect::updateServerClock() const {
+    if (kind_ == Kind::Sqlite)
+        return QStringLiteral(
+            "UPDATE KestraTime Set KestraDate = datetime('now','localtime') WHERE (currentTime = 'Current')");
+    return QStringLiteral("UPDATE  dbo.KestraTime Set KestraDate = GETDATE() WHERE   (currentTime = 'Current')");
+}
+
+QString Dialect::tableDefinition(const QString& sqlServerDdl) const {
+    if (kind_ == Kind::SqlServer)
+        return sqlServerDdl;
+    static const QRegularExpression identity(
+        QStringLiteral(R"(\bint\s+identity(\s*\(\s*\d+\s*,\s*\d+\s*\))?\s+not\s+null\s+primary\s+key\b)"),
+        QRegularExpression::CaseInsensitiveOption);
+    QString ddl = sqlServerDdl;
+    ddl.replace(identity, QStringLiteral("INTEGER PRIMARY KEY"));
+    return ddl;
+}
+
+QString Dialect::deleteFirst(const QString& table, const QString& condition) const {
+    if (kind_ == Kind::Sqlite)
+        return QStringLiteral("DELETE FROM %1 WHERE rowid = (SELECT rowid FROM %1 WHERE %2 LIMIT 1)")
+            .arg(table, condition);
+    return QStringLiteral("DELETE TOP (1) FROM %1 WHERE %2").arg(table, condition);
+}
+
+QString Dialect::dateTimeText(const QDateTime& value) const {
+    return value.toString(kind_ == Kind::Sqlite ? QStringLiteral("yyyy-MM-dd HH:mm:ss")
+                                                : QStringLiteral("yyyyMMdd HH:mm:ss"));
+}
+
+} // namespace zentrova::db

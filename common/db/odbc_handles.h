@@ -1,0 +1,59 @@
+#pragma once
+
+// Private to common/db: small helpers over the wide ODBC API.
+
+#include <QString>
+
+#include <sql.h>
+#include <sqlext.h>
+
+namespace zentrova::db::odbc {
+
+// unixODBC and Windows both use 16-bit SQLWCHAR: QString's own UTF-16.
+static_assert(sizeof(SQLWCHAR) == sizeof(char16_t), "SQLWCHAR must be UTF-16");
+
+inline const SQLWCHAR* wide(const QString& text) {
+    return reinterpret_cast<const SQLWCHAR*>(text.utf16());
+}
+
+inline QString fromWide(const SQLWCHAR* text, qsizetype length) {
+    return QString::fromUtf16(reinterpret_cast<const char16_t*>(text), length);
+}
+
+// A statement handle that closes its cursor and is freed with its scope.
+class Statement {
+public:
+    explicit Statement(SQLHDBC dbc);
+    ~Statement();
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+
+    bool ok() const { return handle_ != SQL_NULL_HSTMT; }
+    operator SQLHSTMT() const { return handle_; }
+    // Closes the cursor (safe when none is open).
+    void close();
+
+private:
+    SQLHSTMT handle_ = SQL_NULL_HSTMT;
+};
+
+struct Diagnostics {
+    QString text;                      // "[SQLSTATE] message" records joined by "; "
+    bool communicationFailure = false; // an 08xxx state (or a connection timeout)
+};
+Diagnostics diagnostics(SQLSMALLINT handleType, SQLHANDLE handle);
+
+// Reads column `column` of the current row as UTF-16 text, in pieces when it
+// is long. False when the driver reports an error.
+bool readText(SQLHSTMT stmt, SQLUSMALLINT column, QString& out, bool& isNull);
+
+// The text with every PWD=/Password= value and every occurrence of the
+// password replaced by "****", for drivers that echo a connection string.
+QString masked(QString text, const QString& password);
+
+QString dbmsName(SQLHDBC dbc);
+// True only when the driver says the connection is known to be dead.
+bool isDead(SQLHDBC dbc);
+void disconnectAndFree(SQLHDBC dbc);
+
+} // namespace zentrova::db::odbc
