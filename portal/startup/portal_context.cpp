@@ -25,6 +25,8 @@ db::DriverSettings driverSettings(const DeploymentConfig& config) {
     driver.tdsVersion = config.text(QStringLiteral("Server/TdsVersion"), driver.tdsVersion);
     driver.encrypt = config.text(QStringLiteral("Server/Encrypt"));
     driver.trustServerCertificate = config.text(QStringLiteral("Server/TrustServerCertificate"));
+    driver.loginTimeoutSeconds =
+        config.number(QStringLiteral("Server/LoginTimeoutSeconds"), driver.loginTimeoutSeconds);
     return driver;
 }
 
