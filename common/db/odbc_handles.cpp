@@ -3,14 +3,21 @@
 #include <QRegularExpression>
 #include <QStringList>
 
+#include <atomic>
 #include <vector>
 
 namespace zentrova::db::odbc {
 
+namespace {
+std::atomic<int> liveStatements{0};
+}
+
 Statement::Statement(SQLHDBC dbc) {
     SQLHSTMT handle = SQL_NULL_HSTMT;
-    if (SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_STMT, dbc, &handle)))
+    if (SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_STMT, dbc, &handle))) {
         handle_ = handle;
+        ++liveStatements;
+    }
 }
 
 Statement::~Statement() {
@@ -18,6 +25,11 @@ Statement::~Statement() {
         return;
     close();
     SQLFreeHandle(SQL_HANDLE_STMT, handle_);
+    --liveStatements;
+}
+
+int Statement::live() {
+    return liveStatements.load();
 }
 
 void Statement::close() {

@@ -33,6 +33,10 @@ public:
     // Closes the cursor (safe when none is open).
     void close();
 
+    // Statement handles allocated and not yet freed, process-wide (tests
+    // check that no cursor outlives its statement).
+    static int live();
+
 private:
     SQLHSTMT handle_ = SQL_NULL_HSTMT;
 };

@@ -1,4 +1,5 @@
 #include "common/db/connection.h"
+#include "common/db/odbc_handles.h"
 #include "tests/support/temp_env.h"
 
 #include <QElapsedTimer>
@@ -204,7 +205,9 @@ TEST_F(SqliteServer, ResultsAreReadToTheEndAndClosed) {
     for (int i = 0; i < 50; ++i)
         db.execute(QStringLiteral("insert into big values (?)"), {i});
     EXPECT_EQ(db.query(QStringLiteral("select * from big")).rows.size(), 50u);
-    // An open cursor would leave the table locked.
+    EXPECT_EQ(odbc::Statement::live(), 0);
+    EXPECT_THROW(db.query(QStringLiteral("select * from big where nope = 1")), DbError);
+    EXPECT_EQ(odbc::Statement::live(), 0);
     EXPECT_NO_THROW(db.execute(QStringLiteral("drop table big")));
     db.execute(QStringLiteral("create table small (n int)"));
     EXPECT_EQ(db.execute(QStringLiteral("update small set n = 1 where n = 2")), 0);
