@@ -3,7 +3,9 @@
 #include <QRegularExpression>
 #include <QStringList>
 
+#include <algorithm>
 #include <atomic>
+#include <iterator>
 #include <vector>
 
 namespace zentrova::db::odbc {
@@ -96,7 +98,13 @@ QString masked(QString text, const QString& password) {
         QStringLiteral(R"(\b(PWD|Password)(\s*=\s*)(\{(?:[^}]|\}\})*\}|"(?:[^"]|"")*"|'(?:[^']|'')*'|[^;]*))"),
         QRegularExpression::CaseInsensitiveOption);
     text.replace(keyValue, QStringLiteral("\\1\\2****"));
-    if (!password.isEmpty())
+    return maskedLiterally(text, password);
+}
+
+QString maskedLiterally(QString text, const QString& password) {
+    // A password of one to three characters is found inside ordinary words,
+    // and the gap would give it away; it is masked only after PWD=.
+    if (password.size() >= 4)
         text.replace(password, QStringLiteral("****"));
     return text;
 }

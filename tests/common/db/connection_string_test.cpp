@@ -143,4 +143,9 @@ TEST(ConnectionString, MaskHidesPasswordsADriverEchoes) {
     EXPECT_FALSE(out.contains(QStringLiteral("plain")));
     EXPECT_TRUE(out.contains(QStringLiteral("TDS_Version=7.4")));
     EXPECT_TRUE(out.contains(QStringLiteral("PWD=****")));
+
+    // A very short password is hidden after PWD= but not inside words,
+    // where the gap would give it away.
+    const QString shortOne = masked(QStringLiteral("Unexpected EOF; PWD={x};"), QStringLiteral("x"));
+    EXPECT_EQ(shortOne, QStringLiteral("Unexpected EOF; PWD=****;"));
 }

@@ -114,7 +114,8 @@ TEST_F(SqliteServer, DateTimeReadsEveryServerForm) {
     const Row row =
         db.query(QStringLiteral("select '2024-03-05 07:08:09' as a, '2024-03-05 07:08:09.123' as b, "
                                 "'2024-03-05 07:08:09.1234567' as c, '2024-03-05' as d, 'soon' as e, "
-                                "'20240305 07:08:09' as f"))
+                                "'20240305 07:08:09' as f, '2024-03-05 07:08:09.1234567 +09:00' as g, "
+                                "'2024-02-30' as h"))
             .first();
     const QDateTime base(QDate(2024, 3, 5), QTime(7, 8, 9));
     EXPECT_EQ(row.dateTime(QStringLiteral("a")), base);
@@ -123,6 +124,8 @@ TEST_F(SqliteServer, DateTimeReadsEveryServerForm) {
     EXPECT_EQ(row.dateTime(QStringLiteral("d")), QDateTime(QDate(2024, 3, 5), QTime(0, 0)));
     EXPECT_FALSE(row.dateTime(QStringLiteral("e")).isValid());
     EXPECT_EQ(row.dateTime(QStringLiteral("f")), base);
+    EXPECT_EQ(row.dateTime(QStringLiteral("g")).toUTC(), QDateTime(QDate(2024, 3, 4), QTime(22, 8, 9, 123), Qt::UTC));
+    EXPECT_FALSE(row.dateTime(QStringLiteral("h")).isValid());
 }
 
 TEST_F(SqliteServer, InjectionLookingTextIsData) {
@@ -228,6 +231,15 @@ TEST_F(SqliteServer, StatementErrorNamesRoleAndServerNotSecrets) {
         EXPECT_FALSE(message.contains(QStringLiteral("ParamValue77"))) << e.what();
         EXPECT_EQ(e.role(), QStringLiteral("KestraKorea"));
         EXPECT_FALSE(e.driverMessage().isEmpty());
+    }
+    // Our own statement text is shown as written, even where it names a
+    // password column.
+    try {
+        db.query(QStringLiteral("select * from rpuser where Password = ?"), {QStringLiteral("Hunter2Pw")});
+        FAIL() << "no error";
+    } catch (const DbError& e) {
+        EXPECT_TRUE(QString::fromUtf8(e.what()).contains(QStringLiteral("where Password = ?"))) << e.what();
+        EXPECT_FALSE(QString::fromUtf8(e.what()).contains(QStringLiteral("Hunter2Pw"))) << e.what();
     }
     // The connection stays usable after a failed statement.
     EXPECT_EQ(db.query(QStringLiteral("select 1 as one")).first().integer(QStringLiteral("one")), 1);
