@@ -173,7 +173,7 @@ TEST_F(SqliteServer, IdentityTableDefinitionsAutoNumber) {
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(rows.rows[size_t(i)].integer(QStringLiteral("autono")), i + 1);
 
-    // The study-record table of Part 2.3, as the login writes it.
+    // The academy study-record table, as the login writes it.
     const QString c57 = QStringLiteral(
         "create table C_57 (recordno smallint, S1 nvarchar(10), S2 nvarchar(10), S3 nvarchar(10), S4 nvarchar(10), "
         "S5 nvarchar(10), S6 nvarchar(10), S7 nvarchar(10), S8 nvarchar(10), S9 nvarchar(10), S10 nvarchar(10),"
