@@ -1,0 +1,27 @@
+#pragma once
+
+#include "common/db/connection_string.h"
+#include "common/platform/drive_paths.h"
+
+#include <QString>
+
+namespace zentrova {
+class DeploymentConfig;
+}
+
+namespace zentrova::launcher {
+
+// The launcher's deployment settings (see Zentrova_2022.example.ini).
+struct LauncherSettings {
+    QString connectionString; // the database holding the portal's versions
+    QString vendorWebSite;    // base address of the download pages, ending in "/"
+    platform::DrivePaths drives;
+    db::DriverSettings driver;
+
+    static LauncherSettings from(const DeploymentConfig& config);
+    // A file that cannot be read is logged and leaves every setting empty:
+    // the gate then skips what it cannot do, as with any other failure.
+    static LauncherSettings load(const QString& iniPath);
+};
+
+} // namespace zentrova::launcher

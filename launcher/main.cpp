@@ -1,0 +1,35 @@
+#include "common/core/activity_log.h"
+#include "common/core/command_line.h"
+#include "common/ui/message_boxes.h"
+#include "common/ui/program_end.h"
+#include "common/web/download_window.h"
+#include "launcher/launcher_settings.h"
+#include "launcher/portal_start.h"
+#include "launcher/version_gate.h"
+#include "launcher/wait_window.h"
+
+#include <QApplication>
+
+using namespace zentrova;
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Zentrova_2022"));
+    QApplication::setApplicationVersion(QStringLiteral(ZENTROVA_VERSION));
+    const ProgramOptions options = parseCommandLine(
+        app, QStringLiteral("Checks the installed Zentrova portal against the server, offers its "
+                            "patch or download page when needed, then starts it."));
+    activity_log::open(QStringLiteral("Zentrova_2022"));
+
+    const auto settings = launcher::LauncherSettings::load(options.configPath);
+    ui::QtMessageBoxes messages(QStringLiteral("Zentrova_2022"));
+    web::WebDownloadWindow downloads(web::launcherDownloadLook(), messages);
+    launcher::ProcessStarter starter;
+    ui::ProcessEnd end;
+    launcher::VersionGate gate({settings, downloads, messages, starter, end});
+
+    launcher::WaitWindow wait;
+    QObject::connect(&wait, &launcher::WaitWindow::go, [&] { gate.run([&] { wait.hide(); }); });
+    wait.exec();
+    return 0;
+}

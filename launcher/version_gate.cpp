@@ -1,0 +1,73 @@
+#include "launcher/version_gate.h"
+
+#include "common/core/activity_log.h"
+#include "common/ui/message_boxes.h"
+#include "common/ui/program_end.h"
+#include "common/ui/wait_cursor.h"
+#include "common/web/download_window.h"
+#include "launcher/launcher_settings.h"
+#include "launcher/portal_install.h"
+#include "launcher/portal_start.h"
+#include "launcher/portal_versions.h"
+
+namespace zentrova::launcher {
+namespace {
+
+QString pageSuffix(Update update) {
+    return update == Update::LastVersionPatch ? QStringLiteral("_Patch2.html")
+                                              : QStringLiteral("_Patch.html");
+}
+
+} // namespace
+
+void VersionGate::run(const std::function<void()>& unloadWaitWindow) {
+    const PortalInstall portal(parts_.settings.drives);
+    if (!portal.isInstalled()) {
+        offerDownload(portal);
+        return;
+    }
+
+    const QString local = localVersion(portal.readVersionFile());
+    Update update = Update::None;
+    {
+        ui::WaitCursor hourglass;
+        PortalVersions server(parts_.settings.connectionString, parts_.settings.driver);
+        update = updateNeeded(local, server);
+    }
+
+    if (update == Update::None) {
+        start(portal);
+        return;
+    }
+    parts_.downloads.showModal(page(pageSuffix(update)));
+    unloadWaitWindow();
+    startIfInstalled(portal);
+}
+
+void VersionGate::offerDownload(const PortalInstall& portal) {
+    parts_.downloads.showModal(page(QStringLiteral(".html")));
+    startIfInstalled(portal);
+}
+
+void VersionGate::startIfInstalled(const PortalInstall& portal) {
+    if (!portal.isInstalled()) {
+        parts_.messages.show(QStringLiteral("Zentrova_2022 Not Found.  Try Download Again."),
+                             QStringLiteral("Kestrasoft"), ui::Icon::Critical);
+        parts_.end.end();
+        return;
+    }
+    start(portal);
+}
+
+// A portal that will not start ends the launcher all the same, silently.
+void VersionGate::start(const PortalInstall& portal) {
+    const QString executable = portal.executable();
+    activity_log::launch(executable, parts_.starter.start(executable));
+    parts_.end.end();
+}
+
+QString VersionGate::page(const QString& suffix) const {
+    return parts_.settings.vendorWebSite + QStringLiteral("download/C_Zentrova_Main") + suffix;
+}
+
+} // namespace zentrova::launcher

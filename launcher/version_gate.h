@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+
+namespace zentrova::ui {
+class MessageBoxes;
+class ProgramEnd;
+} // namespace zentrova::ui
+
+namespace zentrova::web {
+class DownloadWindow;
+}
+
+namespace zentrova::launcher {
+
+struct LauncherSettings;
+class PortalInstall;
+class ProgramStarter;
+
+// The launcher's one pass: it compares the installed portal with the server,
+// opens the patch or download page when the portal needs it, then starts the
+// portal. Every path ends the program; no error of its own stops it.
+class VersionGate {
+public:
+    struct Parts {
+        const LauncherSettings& settings;
+        web::DownloadWindow& downloads;
+        ui::MessageBoxes& messages;
+        ProgramStarter& starter;
+        ui::ProgramEnd& end;
+    };
+
+    explicit VersionGate(Parts parts) : parts_(parts) {}
+
+    // unloadWaitWindow runs once the user has closed a patch page.
+    void run(const std::function<void()>& unloadWaitWindow);
+
+private:
+    void offerDownload(const PortalInstall& portal);
+    void startIfInstalled(const PortalInstall& portal);
+    void start(const PortalInstall& portal);
+    QString page(const QString& suffix) const;
+
+    Parts parts_;
+};
+
+} // namespace zentrova::launcher

@@ -1,0 +1,69 @@
+#include "tests/launcher/launcher_world.h"
+
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using zentrova::test::LauncherWorld;
+
+namespace {
+
+// started.txt of the stand-in portal once it has been written, else empty.
+QStringList waitForPortal(const QString& marker) {
+    for (QDeadlineTimer deadline(30000); !deadline.hasExpired(); QTest::qWait(20)) {
+        QFile file(marker);
+        if (file.open(QIODevice::ReadOnly)) {
+            const QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
+            if (lines.size() >= 3)
+                return lines;
+        }
+    }
+    return {};
+}
+
+} // namespace
+
+// The program as the user starts it: its settings file, the drive mapping and
+// the server, with a stand-in portal that notes how it was started.
+TEST(LauncherProgram, StartsTheCurrentPortalByItsPathWithoutArgumentsAndEnds) {
+    LauncherWorld world;
+    QFile stand(QStringLiteral(ZENTROVA_STAND_IN_PORTAL));
+    world.installPortal(stand.open(QIODevice::ReadOnly) ? stand.readAll() : QByteArray());
+    QFile::setPermissions(world.executable(), QFile::ReadOwner | QFile::ExeOwner);
+    world.writeVersionFile({QStringLiteral("V2.0")});
+    world.serveVersions(
+        {{QStringLiteral("Zentrova_Main"), QStringLiteral("V2.0"), QStringLiteral("V1.9")}});
+    const QString ini = world.root.write(
+        QStringLiteral("Zentrova_2022.ini"),
+        QStringLiteral(
+            "[Server]\nLauncherConnection=%1\n[Web]\nVendorWebSite=http://vendor.example/\n"
+            "[Drives]\nC=c\n")
+            .arg(world.settings.connectionString)
+            .toUtf8());
+
+    QProcess launcher;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("ZENTROVA_LOG_DIR"), world.root.file(QStringLiteral("log")));
+    launcher.setProcessEnvironment(env);
+    launcher.start(QStringLiteral(ZENTROVA_LAUNCHER_EXE), {QStringLiteral("--config"), ini});
+    ASSERT_TRUE(launcher.waitForFinished(60000));
+    EXPECT_EQ(launcher.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(launcher.exitCode(), 0);
+
+    const QStringList started = waitForPortal(world.portalFile(QStringLiteral("started.txt")));
+    ASSERT_FALSE(started.isEmpty());
+    EXPECT_EQ(started[0], QStringLiteral("0")); // no arguments
+    EXPECT_EQ(QFileInfo(started[2]).canonicalFilePath(),
+              QFileInfo(world.executable()).canonicalPath());
+
+    QFile log(world.root.file(QStringLiteral("log/Zentrova_2022.log")));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(log.readAll());
+    EXPECT_TRUE(text.contains(QStringLiteral("launch ") + world.executable()))
+        << text.toStdString();
+    EXPECT_FALSE(text.contains(LauncherWorld::secret()));
+}
