@@ -249,7 +249,6 @@ void LoginScreen::showWait(bool visible) {
 void LoginScreen::showProgress(const QString& barPicturePath, const QString& text) {
     picBar->setPixmap(ui::loadPicture(barPicturePath));
     lblShow->setText(text);
-    picBar->setProperty("picturePath", barPicturePath);
 }
 
 void LoginScreen::showUpdateCount(const QString& text) {
