@@ -4,11 +4,13 @@
 
 #include <QElapsedTimer>
 #include <QRegularExpression>
+#include <QTimeZone>
 
 #include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <deque>
+#include <iterator>
 #include <map>
 #include <mutex>
 #include <stdexcept>
@@ -85,10 +87,11 @@ QDateTime Row::dateTime(const QString& name) const {
     const QVariant v = value(name);
     if (!v.isValid())
         return {};
-    // "yyyy-MM-dd[ HH:mm[:ss[.fffffff]]]" (also with "T"), or SQL Server's
-    // unseparated "yyyyMMdd HH:mm:ss".
+    // "yyyy-MM-dd[ HH:mm[:ss[.fffffff]]]" (also with "T"), SQL Server's
+    // unseparated "yyyyMMdd HH:mm:ss", and a datetimeoffset's " +09:00".
     static const QRegularExpression re(QStringLiteral(
-        R"(^\s*(\d{4})-?(\d{2})-?(\d{2})(?:[ T](\d{1,2}):(\d{2})(?::(\d{2})(?:[.,](\d+))?)?)?\s*$)"));
+        R"(^\s*(\d{4})-?(\d{2})-?(\d{2})(?:[ T](\d{1,2}):(\d{2})(?::(\d{2})(?:[.,](\d+))?)?)"
+        R"((?:\s*(Z|([+-])(\d{2}):?(\d{2})))?)?\s*$)"));
     const auto m = re.match(v.toString());
     if (!m.hasMatch())
         return {};
@@ -101,6 +104,12 @@ QDateTime Row::dateTime(const QString& name) const {
     const QTime time(m.captured(4).toInt(), m.captured(5).toInt(), m.captured(6).toInt(), fraction.toInt());
     if (!time.isValid())
         return {};
+    if (m.capturedLength(8) > 0) {
+        int offset = m.captured(10).toInt() * 3600 + m.captured(11).toInt() * 60;
+        if (m.captured(9) == u"-")
+            offset = -offset;
+        return QDateTime(date, time, QTimeZone(offset));
+    }
     return QDateTime(date, time);
 }
 
@@ -135,7 +144,14 @@ namespace {
 using odbc::fromWide;
 using odbc::wide;
 
-using odbc::masked;
+// Our own words plus the driver's diagnostics; the password is masked in
+// all of it, and PWD=/Password= values in what the driver says.
+QString errorMessage(const QString& what, const QString& driverText, const QString& password) {
+    QString message = what;
+    if (!driverText.isEmpty())
+        message += QStringLiteral(": ") + odbc::masked(driverText, password);
+    return odbc::maskedLiterally(message, password);
+}
 
 // The environment handle lives for the whole process; physical connections
 // are kept per ODBC string while idle.
@@ -277,10 +293,7 @@ struct Connection::Impl {
         const odbc::Diagnostics diag = odbc::diagnostics(handleType, handle);
         if (diag.communicationFailure)
             broken = true;
-        QString message = what;
-        if (!diag.text.isEmpty())
-            message += QStringLiteral(": ") + diag.text;
-        throw DbError(role, server, masked(message, password));
+        throw DbError(role, server, errorMessage(what, diag.text, password));
     }
 
     // Runs one statement, appending its rows to *rows when given, and reads
@@ -378,7 +391,7 @@ long long Connection::Impl::run(const QString& sql, const Params& params, std::v
                                   SQL_NTS);
     if (rc == SQL_NO_DATA)
         return 0; // a searched UPDATE or DELETE that matched no row
-    if (!SQL_SUCCEEDED(rc) && rc != SQL_NEED_DATA)
+    if (!SQL_SUCCEEDED(rc))
         fail(QStringLiteral("Statement failed: \"%1\"").arg(head), SQL_HANDLE_STMT, stmt);
 
     long long changed = -1;
@@ -445,7 +458,7 @@ Connection Connection::open(const QString& role, const QString& connectionString
 
     auto impl = std::make_unique<Impl>();
     impl->role = role;
-    impl->server = parsed.describe();
+    impl->server = odbc::maskedLiterally(parsed.describe(), parsed.password);
     impl->password = parsed.password;
     impl->odbcString = parsed.toOdbc(driver);
     impl->keepSeconds = driver.idleKeepSeconds;
@@ -468,7 +481,7 @@ Connection Connection::open(const QString& role, const QString& connectionString
     if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_DBC, env, &dbc)))
         impl->fail(QStringLiteral("No connection handle could be allocated"), SQL_HANDLE_ENV, env);
     if (driver.loginTimeoutSeconds > 0)
-        SQLSetConnectAttr(dbc, SQL_ATTR_LOGIN_TIMEOUT,
+        SQLSetConnectAttrW(dbc, SQL_ATTR_LOGIN_TIMEOUT,
                           reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(driver.loginTimeoutSeconds)), 0);
 
     const std::u16string odbcText = impl->odbcString.toStdU16String();
@@ -478,10 +491,7 @@ Connection Connection::open(const QString& role, const QString& connectionString
     if (!SQL_SUCCEEDED(rc)) {
         const odbc::Diagnostics diag = odbc::diagnostics(SQL_HANDLE_DBC, dbc);
         SQLFreeHandle(SQL_HANDLE_DBC, dbc);
-        QString message = QStringLiteral("Could not connect");
-        if (!diag.text.isEmpty())
-            message += QStringLiteral(": ") + diag.text;
-        throw DbError(role, impl->server, masked(message, impl->password));
+        throw DbError(role, impl->server, errorMessage(QStringLiteral("Could not connect"), diag.text, impl->password));
     }
     ++statPhysical;
     impl->dbc = dbc; // from here the Impl closes it

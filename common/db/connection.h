@@ -27,8 +27,10 @@ private:
     QString message_;
 };
 
-// A value bound to a "?" of a statement: text (sent as UTF-16), an integer,
-// a date-time (sent in the dialect's text form), or NULL (an invalid QVariant).
+// A value bound to a "?" of a statement: text (sent as UTF-16), an integer
+// or bool (SQL_C_SBIGINT), a double, a date-time or date (sent in the
+// dialect's text form), or NULL (an invalid QVariant; a null QString is the
+// empty text).
 using Param = QVariant;
 using Params = std::vector<Param>;
 
@@ -45,9 +47,12 @@ public:
     // NULL reads as the empty text.
     QString text(const QString& name) const;
     bool isNull(const QString& name) const;
-    // A whole number; NULL or a non-number gives fallback.
+    // A whole number ("12", or "12.0000" from a decimal column); NULL or
+    // anything else gives fallback.
     long long integer(const QString& name, long long fallback = 0) const;
-    // The value as a date-time in either server's text form; invalid when NULL.
+    // The value as a date-time in either server's text form
+    // ("yyyy-MM-dd HH:mm:ss" with optional fractional seconds and offset,
+    // "yyyy-MM-dd", "yyyyMMdd HH:mm:ss"); invalid when NULL or unreadable.
     QDateTime dateTime(const QString& name) const;
 
 private:
@@ -75,7 +80,13 @@ void resetStats();
 // An open connection of one role. Opening one per operation is cheap: the
 // physical connection underneath is kept for the next open of the same
 // string, because a login to SQL Server over the internet costs several
-// round trips.
+// round trips. Up to two idle physical connections per ODBC string are kept
+// (a connection may be opened inside another of the same string), each for
+// DriverSettings::idleKeepSeconds; one that failed with a communication
+// error (SQLSTATE 08xxx) is closed instead. Every statement's results are
+// read to their end and its cursor closed before the call returns, so a
+// Connection never holds an open cursor. Not for use from two threads at
+// once; the pool itself is thread-safe.
 class Connection {
 public:
     // Throws ConnectionStringError for a malformed string and DbError when
@@ -87,8 +98,11 @@ public:
     Connection& operator=(Connection&&) noexcept;
     ~Connection();
 
+    // Throws DbError naming the role, the server and the statement's first
+    // 80 characters (never the parameter values).
     Result query(const QString& sql, const Params& params = {});
-    // A statement without rows; gives the number of rows it changed (or -1).
+    // A statement without rows; gives the number of rows it changed (0 when
+    // none matched, -1 when the driver does not say).
     long long execute(const QString& sql, const Params& params = {});
 
     const Dialect& dialect() const;

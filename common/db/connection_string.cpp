@@ -44,23 +44,41 @@ bool isSqliteProvider(const QString& provider) {
         QStringLiteral("The connection string of %1 %2.").arg(who, reason).toStdString());
 }
 
-// A value for an ODBC connection string: braced (with "}" doubled) when it
-// could otherwise be misread; PWD is always braced.
-QString braced(const QString& value) {
-    QString inner = value;
-    inner.replace(QLatin1Char('}'), QStringLiteral("}}"));
-    return QLatin1Char('{') + inner + QLatin1Char('}');
+// How a driver reads a value in braces.
+//  - Standard (Microsoft's drivers, the ODBC rules, FreeTDS 1.4 and later):
+//    "{...}" with every "}" inside doubled.
+//  - FreeTDS 1.3 (Debian 12): a braced value ends at the first "};" and "}}"
+//    is NOT turned back into "}". Every FreeTDS reads an unbraced value up to
+//    the next ";" as it stands, so a value holding "}" but no ";" is written
+//    unbraced; only one holding both "}" and ";" must use the standard form,
+//    which FreeTDS 1.3 cannot read.
+// The SQLite ODBC driver reads no braces at all (see toOdbc).
+enum class Braces { Standard, FreeTds };
+
+QString doubledBraces(const QString& value) {
+    return QLatin1Char('{') + QString(value).replace(QLatin1Char('}'), QStringLiteral("}}")) + QLatin1Char('}');
 }
 
-QString odbcValue(const QString& value) {
-    const bool needsBraces = value.contains(QLatin1Char(';')) || value.contains(QLatin1Char('{')) ||
-                             value.contains(QLatin1Char('}')) ||
+QString odbcValue(const QString& value, Braces style, bool alwaysBraced = false) {
+    const bool hasClose = value.contains(QLatin1Char('}'));
+    const bool hasSemicolon = value.contains(QLatin1Char(';'));
+    const bool opensBrace = value.startsWith(QLatin1Char('{'));
+    if (style == Braces::FreeTds) {
+        if (!hasClose)
+            return alwaysBraced || hasSemicolon || opensBrace ? QLatin1Char('{') + value + QLatin1Char('}') : value;
+        if (!hasSemicolon && !opensBrace)
+            return value;
+        return doubledBraces(value);
+    }
+    const bool needsBraces = alwaysBraced || hasClose || hasSemicolon || value.contains(QLatin1Char('{')) ||
                              (!value.isEmpty() && (value.front().isSpace() || value.back().isSpace()));
-    return needsBraces ? braced(value) : value;
+    return needsBraces ? doubledBraces(value) : value;
 }
 
-QString attribute(const QString& key, const QString& value) {
-    return key + QLatin1Char('=') + odbcValue(value) + QLatin1Char(';');
+// "KEY=value;" -- a braced value is always followed by ';', which FreeTDS
+// needs to find its end.
+QString attribute(const QString& key, const QString& value, Braces style, bool alwaysBraced = false) {
+    return key + QLatin1Char('=') + odbcValue(value, style, alwaysBraced) + QLatin1Char(';');
 }
 
 bool isMicrosoftDriver(const QString& driverName) {
@@ -165,6 +183,9 @@ ConnectionString ConnectionString::parse(const QString& text, const QString& ori
     }
     if (result.dataSource.isEmpty())
         fail(origin, QStringLiteral("names no data source"));
+    if (isSqliteProvider(result.provider) && result.dataSource.contains(QLatin1Char(';')))
+        fail(origin, QStringLiteral("names an SQLite file whose path holds ';', which the SQLite ODBC driver "
+                                    "cannot open"));
     return result;
 }
 
@@ -197,9 +218,14 @@ QString ConnectionString::describe() const {
 }
 
 QString ConnectionString::toOdbc(const DriverSettings& driver) const {
-    if (isSqlite())
-        return QStringLiteral("DRIVER=%1;").arg(braced(driver.sqliteDriver)) +
-               attribute(QStringLiteral("Database"), dataSource);
+    const QString driverName = QStringLiteral("DRIVER=%1;").arg(doubledBraces(
+        isSqlite() ? driver.sqliteDriver : driver.sqlServerDriver));
+    if (isSqlite()) {
+        // The SQLite ODBC driver takes "Database=" up to the next ';' as it
+        // stands (braces would become part of the path); parse() refuses a
+        // path holding ';'.
+        return driverName + QStringLiteral("Database=%1;").arg(dataSource);
+    }
 
     // A named instance ("host\instance") without a port is found by the
     // server's browser service; otherwise the port defaults to 1433.
@@ -210,28 +236,29 @@ QString ConnectionString::toOdbc(const DriverSettings& driver) const {
         p = QStringLiteral("1433");
     const QString address = p.isEmpty() ? h : h + QLatin1Char(',') + p;
 
-    QString out = QStringLiteral("DRIVER=%1;").arg(braced(driver.sqlServerDriver));
+    QString out = driverName;
     if (isMicrosoftDriver(driver.sqlServerDriver)) {
-        out += attribute(QStringLiteral("SERVER"),
-                         namedInstance && port().isEmpty() ? address : QStringLiteral("tcp:") + address);
+        const auto st = Braces::Standard;
+        out += attribute(QStringLiteral("SERVER"), p.isEmpty() ? address : QStringLiteral("tcp:") + address, st);
         if (!initialCatalog.isEmpty())
-            out += attribute(QStringLiteral("DATABASE"), initialCatalog);
-        out += attribute(QStringLiteral("UID"), userId);
-        out += QStringLiteral("PWD=%1;").arg(braced(password));
+            out += attribute(QStringLiteral("DATABASE"), initialCatalog, st);
+        out += attribute(QStringLiteral("UID"), userId, st);
+        out += attribute(QStringLiteral("PWD"), password, st, true);
         if (!driver.encrypt.isEmpty())
-            out += attribute(QStringLiteral("Encrypt"), driver.encrypt);
+            out += attribute(QStringLiteral("Encrypt"), driver.encrypt, st);
         if (!driver.trustServerCertificate.isEmpty())
-            out += attribute(QStringLiteral("TrustServerCertificate"), driver.trustServerCertificate);
+            out += attribute(QStringLiteral("TrustServerCertificate"), driver.trustServerCertificate, st);
         return out;
     }
 
-    out += attribute(QStringLiteral("SERVER"), address);
+    const auto tds = Braces::FreeTds;
+    out += attribute(QStringLiteral("SERVER"), address, tds);
     if (!initialCatalog.isEmpty())
-        out += attribute(QStringLiteral("DATABASE"), initialCatalog);
-    out += attribute(QStringLiteral("UID"), userId);
-    out += QStringLiteral("PWD=%1;").arg(braced(password));
+        out += attribute(QStringLiteral("DATABASE"), initialCatalog, tds);
+    out += attribute(QStringLiteral("UID"), userId, tds);
+    out += attribute(QStringLiteral("PWD"), password, tds, true);
     if (!driver.tdsVersion.isEmpty())
-        out += attribute(QStringLiteral("TDS_Version"), driver.tdsVersion);
+        out += attribute(QStringLiteral("TDS_Version"), driver.tdsVersion, tds);
     out += QStringLiteral("ClientCharset=UTF-8;");
     return out;
 }

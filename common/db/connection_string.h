@@ -35,8 +35,11 @@ struct DriverSettings {
 // deployment settings hold it:
 //   Provider=sqloledb;Data Source=host[,port];Initial Catalog=db;User Id=u;Password=p
 //   Provider=SQLite;Data Source=<file>
-// Keys match without regard to letter case; a value may be quoted with
-// double or single quotes (a doubled quote stands for itself).
+// Keys match without regard to letter case (Data Source/Server, Initial
+// Catalog/Database, User Id/UID, Password/PWD); a value may be quoted with
+// double or single quotes (a doubled quote stands for itself); other keys are
+// ignored. Providers: sqloledb[.N], SQLNCLI*, MSOLEDBSQL* (SQL Server) and
+// SQLite.
 struct ConnectionString {
     QString provider;
     QString dataSource;
@@ -52,7 +55,21 @@ struct ConnectionString {
     QString port() const; // data source after a comma, or empty
     // Provider, server and database, never the password: for messages and logs.
     QString describe() const;
-    // The ODBC string for the configured driver.
+    // The ODBC string for the configured driver:
+    //  - FreeTDS (any driver name but Microsoft's):
+    //    DRIVER={FreeTDS};SERVER=host,port;DATABASE=db;UID=u;PWD={p};TDS_Version=7.4;ClientCharset=UTF-8;
+    //    (port 1433 when none is given; "host\instance" keeps no port). A
+    //    braced value is always followed by ';'. FreeTDS 1.3 (Debian 12) ends
+    //    a braced value at the first "};" and does not read "}}" as "}", so a
+    //    value holding '}' but no ';' is written unbraced (every FreeTDS reads
+    //    it unchanged); one holding both uses the ODBC "}}" form, which only
+    //    FreeTDS 1.4 and later read.
+    //  - "ODBC Driver NN for SQL Server" / "SQL Server Native Client NN":
+    //    SERVER=tcp:host,port, PWD braced with '}' doubled, plus Encrypt and
+    //    TrustServerCertificate when set.
+    //  - SQLite: DRIVER={SQLite3};Database=<file>; -- the SQLite ODBC driver
+    //    reads no braces, so the path is written as it stands (parse()
+    //    refuses a path holding ';').
     QString toOdbc(const DriverSettings& driver) const;
 };
 

@@ -3,14 +3,23 @@
 #include <QRegularExpression>
 #include <QStringList>
 
+#include <algorithm>
+#include <atomic>
+#include <iterator>
 #include <vector>
 
 namespace zentrova::db::odbc {
 
+namespace {
+std::atomic<int> liveStatements{0};
+}
+
 Statement::Statement(SQLHDBC dbc) {
     SQLHSTMT handle = SQL_NULL_HSTMT;
-    if (SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_STMT, dbc, &handle)))
+    if (SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_STMT, dbc, &handle))) {
         handle_ = handle;
+        ++liveStatements;
+    }
 }
 
 Statement::~Statement() {
@@ -18,6 +27,11 @@ Statement::~Statement() {
         return;
     close();
     SQLFreeHandle(SQL_HANDLE_STMT, handle_);
+    --liveStatements;
+}
+
+int Statement::live() {
+    return liveStatements.load();
 }
 
 void Statement::close() {
@@ -84,7 +98,13 @@ QString masked(QString text, const QString& password) {
         QStringLiteral(R"(\b(PWD|Password)(\s*=\s*)(\{(?:[^}]|\}\})*\}|"(?:[^"]|"")*"|'(?:[^']|'')*'|[^;]*))"),
         QRegularExpression::CaseInsensitiveOption);
     text.replace(keyValue, QStringLiteral("\\1\\2****"));
-    if (!password.isEmpty())
+    return maskedLiterally(text, password);
+}
+
+QString maskedLiterally(QString text, const QString& password) {
+    // A password of one to three characters is found inside ordinary words,
+    // and the gap would give it away; it is masked only after PWD=.
+    if (password.size() >= 4)
         text.replace(password, QStringLiteral("****"));
     return text;
 }

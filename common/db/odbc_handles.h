@@ -33,6 +33,10 @@ public:
     // Closes the cursor (safe when none is open).
     void close();
 
+    // Statement handles allocated and not yet freed, process-wide (tests
+    // check that no cursor outlives its statement).
+    static int live();
+
 private:
     SQLHSTMT handle_ = SQL_NULL_HSTMT;
 };
@@ -47,9 +51,11 @@ Diagnostics diagnostics(SQLSMALLINT handleType, SQLHANDLE handle);
 // is long. False when the driver reports an error.
 bool readText(SQLHSTMT stmt, SQLUSMALLINT column, QString& out, bool& isNull);
 
-// The text with every PWD=/Password= value and every occurrence of the
-// password replaced by "****", for drivers that echo a connection string.
+// The text with every PWD=/Password= value replaced by "****" (for drivers
+// that echo a connection string) and the password itself wherever it occurs
+// (when it has four characters or more; see maskedLiterally).
 QString masked(QString text, const QString& password);
+QString maskedLiterally(QString text, const QString& password);
 
 QString dbmsName(SQLHDBC dbc);
 // True only when the driver says the connection is known to be dead.

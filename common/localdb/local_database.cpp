@@ -205,6 +205,12 @@ QString RowSet::columnName(const QString& name) const {
     fail(path_, QStringLiteral("table %1 has no field %2").arg(table_, name));
 }
 
+bool RowSet::hasField(const QString& name) const {
+    return std::any_of(columns_.begin(), columns_.end(), [&](const QString& column) {
+        return column.compare(name, Qt::CaseInsensitive) == 0;
+    });
+}
+
 QVariant RowSet::field(const QString& name) const {
     Statement s(handle_->db,
                 QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?1")

@@ -73,6 +73,7 @@ public:
     // Moves count rows from the current one (negative moves back).
     void move(int count) { moveTo(position_ + count); }
 
+    bool hasField(const QString& name) const;
     // The current row's value of a field; a NULL is an invalid QVariant.
     QVariant field(const QString& name) const;
     // The same as text, NULL giving the empty text.

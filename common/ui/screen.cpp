@@ -3,6 +3,7 @@
 #include "common/ui/picture_button.h"
 
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
@@ -52,6 +53,14 @@ void Screen::paintEvent(QPaintEvent* event) {
 void Screen::mouseMoveEvent(QMouseEvent* event) {
     QDialog::mouseMoveEvent(event);
     Q_EMIT backgroundHovered();
+}
+
+void Screen::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 void Screen::showEvent(QShowEvent* event) {

@@ -29,6 +29,8 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    // The screens close only through their own buttons, never on Escape.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     QString backgroundPath_;

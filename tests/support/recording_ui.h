@@ -2,6 +2,7 @@
 
 #include "common/ui/message_boxes.h"
 #include "common/ui/program_end.h"
+#include "common/ui/program_starter.h"
 
 #include <QString>
 #include <deque>
@@ -52,6 +53,16 @@ public:
 
 private:
     QDateTime at_;
+};
+
+// Records every start; starts nothing.
+class RecordingStarter final : public ui::ProgramStarter {
+public:
+    bool start(const QString& hostPath) override {
+        started.push_back(hostPath);
+        return true;
+    }
+    std::vector<QString> started;
 };
 
 } // namespace zentrova::test

@@ -31,13 +31,22 @@ TEST(ConnectionString, TranslatesToFreeTdsAndSqlite) {
         // key case and blanks around keys and values
         {"  PROVIDER = SqlNcli11 ;  DATA SOURCE = host , 2000 ; INITIAL CATALOG = d ; USER ID = u ; PASSWORD = p ",
          "DRIVER={FreeTDS};SERVER=host,2000;DATABASE=d;UID=u;PWD={p};TDS_Version=7.4;ClientCharset=UTF-8;"},
-        // quoted values with doubled quotes; a password holding ';' and '}'
+        // quoted values with doubled quotes; a password holding ';' and '}': braced with "}" doubled (the
+        // ODBC rule, which FreeTDS 1.4+ and Microsoft's drivers read; FreeTDS 1.3 has no way to take it)
         {"Provider=\"MSOLEDBSQL\";Data Source='h';Initial Catalog=\"My \"\"Cat\"\"\";User Id='o''brien';"
          "Password=\"a;b}c\"",
          "DRIVER={FreeTDS};SERVER=h,1433;DATABASE=My \"Cat\";UID=o'brien;PWD={a;b}}c};TDS_Version=7.4;"
          "ClientCharset=UTF-8;"},
         {"Provider=sqloledb;Data Source=h;User Id=u;Password='x;y}}z='",
          "DRIVER={FreeTDS};SERVER=h,1433;UID=u;PWD={x;y}}}}z=};TDS_Version=7.4;ClientCharset=UTF-8;"},
+        // a password holding ';' only is braced; one holding '}' but no ';' is written unbraced, which
+        // every FreeTDS version reads up to the next ';' unchanged
+        {"Provider=sqloledb;Data Source=h;User Id=u;Password=\"pa;ss\"",
+         "DRIVER={FreeTDS};SERVER=h,1433;UID=u;PWD={pa;ss};TDS_Version=7.4;ClientCharset=UTF-8;"},
+        {"Provider=sqloledb;Data Source=h;User Id=u;Password=p}w{x}",
+         "DRIVER={FreeTDS};SERVER=h,1433;UID=u;PWD=p}w{x};TDS_Version=7.4;ClientCharset=UTF-8;"},
+        {"Provider=sqloledb;Data Source=h;User Id=u;Password=\"{pw\"",
+         "DRIVER={FreeTDS};SERVER=h,1433;UID=u;PWD={{pw};TDS_Version=7.4;ClientCharset=UTF-8;"},
         // a catalog that needs braces; the tcp: prefix; a named instance keeps no port
         {"Provider=sqloledb;Data Source=tcp:h,1444;Initial Catalog='a;b';User Id=u;Password=",
          "DRIVER={FreeTDS};SERVER=h,1444;DATABASE={a;b};UID=u;PWD={};TDS_Version=7.4;ClientCharset=UTF-8;"},
@@ -109,6 +118,7 @@ TEST(ConnectionString, MalformedStringsNameTheOriginNotThePassword) {
         "Provider=sqloledb;Data Source=h;Password=\"S3cretPw\"x;User Id=u", // text after a quote
         "Provider=sqloledb;Data Source=h;S3cretPw;User Id=u",               // not key=value
         "Provider=S3cretPw;Data Source=h;Password=S3cretPw",                // provider equal to the password
+        "Provider=SQLite;Data Source='/tmp/a;b.db';Password=S3cretPw",      // a path the driver cannot take
     };
     for (const char* text : cases) {
         try {
@@ -133,4 +143,9 @@ TEST(ConnectionString, MaskHidesPasswordsADriverEchoes) {
     EXPECT_FALSE(out.contains(QStringLiteral("plain")));
     EXPECT_TRUE(out.contains(QStringLiteral("TDS_Version=7.4")));
     EXPECT_TRUE(out.contains(QStringLiteral("PWD=****")));
+
+    // A very short password is hidden after PWD= but not inside words,
+    // where the gap would give it away.
+    const QString shortOne = masked(QStringLiteral("Unexpected EOF; PWD={x};"), QStringLiteral("x"));
+    EXPECT_EQ(shortOne, QStringLiteral("Unexpected EOF; PWD=****;"));
 }

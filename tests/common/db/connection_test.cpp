@@ -1,4 +1,5 @@
 #include "common/db/connection.h"
+#include "common/db/odbc_handles.h"
 #include "tests/support/temp_env.h"
 
 #include <QElapsedTimer>
@@ -113,7 +114,8 @@ TEST_F(SqliteServer, DateTimeReadsEveryServerForm) {
     const Row row =
         db.query(QStringLiteral("select '2024-03-05 07:08:09' as a, '2024-03-05 07:08:09.123' as b, "
                                 "'2024-03-05 07:08:09.1234567' as c, '2024-03-05' as d, 'soon' as e, "
-                                "'20240305 07:08:09' as f"))
+                                "'20240305 07:08:09' as f, '2024-03-05 07:08:09.1234567 +09:00' as g, "
+                                "'2024-02-30' as h"))
             .first();
     const QDateTime base(QDate(2024, 3, 5), QTime(7, 8, 9));
     EXPECT_EQ(row.dateTime(QStringLiteral("a")), base);
@@ -122,6 +124,8 @@ TEST_F(SqliteServer, DateTimeReadsEveryServerForm) {
     EXPECT_EQ(row.dateTime(QStringLiteral("d")), QDateTime(QDate(2024, 3, 5), QTime(0, 0)));
     EXPECT_FALSE(row.dateTime(QStringLiteral("e")).isValid());
     EXPECT_EQ(row.dateTime(QStringLiteral("f")), base);
+    EXPECT_EQ(row.dateTime(QStringLiteral("g")).toUTC(), QDateTime(QDate(2024, 3, 4), QTime(22, 8, 9, 123), Qt::UTC));
+    EXPECT_FALSE(row.dateTime(QStringLiteral("h")).isValid());
 }
 
 TEST_F(SqliteServer, InjectionLookingTextIsData) {
@@ -169,7 +173,7 @@ TEST_F(SqliteServer, IdentityTableDefinitionsAutoNumber) {
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(rows.rows[size_t(i)].integer(QStringLiteral("autono")), i + 1);
 
-    // The study-record table of Part 2.3, as the login writes it.
+    // The academy study-record table, as the login writes it.
     const QString c57 = QStringLiteral(
         "create table C_57 (recordno smallint, S1 nvarchar(10), S2 nvarchar(10), S3 nvarchar(10), S4 nvarchar(10), "
         "S5 nvarchar(10), S6 nvarchar(10), S7 nvarchar(10), S8 nvarchar(10), S9 nvarchar(10), S10 nvarchar(10),"
@@ -204,7 +208,9 @@ TEST_F(SqliteServer, ResultsAreReadToTheEndAndClosed) {
     for (int i = 0; i < 50; ++i)
         db.execute(QStringLiteral("insert into big values (?)"), {i});
     EXPECT_EQ(db.query(QStringLiteral("select * from big")).rows.size(), 50u);
-    // An open cursor would leave the table locked.
+    EXPECT_EQ(odbc::Statement::live(), 0);
+    EXPECT_THROW(db.query(QStringLiteral("select * from big where nope = 1")), DbError);
+    EXPECT_EQ(odbc::Statement::live(), 0);
     EXPECT_NO_THROW(db.execute(QStringLiteral("drop table big")));
     db.execute(QStringLiteral("create table small (n int)"));
     EXPECT_EQ(db.execute(QStringLiteral("update small set n = 1 where n = 2")), 0);
@@ -225,6 +231,15 @@ TEST_F(SqliteServer, StatementErrorNamesRoleAndServerNotSecrets) {
         EXPECT_FALSE(message.contains(QStringLiteral("ParamValue77"))) << e.what();
         EXPECT_EQ(e.role(), QStringLiteral("KestraKorea"));
         EXPECT_FALSE(e.driverMessage().isEmpty());
+    }
+    // Our own statement text is shown as written, even where it names a
+    // password column.
+    try {
+        db.query(QStringLiteral("select * from rpuser where Password = ?"), {QStringLiteral("Hunter2Pw")});
+        FAIL() << "no error";
+    } catch (const DbError& e) {
+        EXPECT_TRUE(QString::fromUtf8(e.what()).contains(QStringLiteral("where Password = ?"))) << e.what();
+        EXPECT_FALSE(QString::fromUtf8(e.what()).contains(QStringLiteral("Hunter2Pw"))) << e.what();
     }
     // The connection stays usable after a failed statement.
     EXPECT_EQ(db.query(QStringLiteral("select 1 as one")).first().integer(QStringLiteral("one")), 1);

@@ -1,0 +1,14 @@
+#include "common/ui/program_starter.h"
+
+#include "common/core/activity_log.h"
+#include "common/platform/process.h"
+
+namespace zentrova::ui {
+
+bool ProcessStarter::start(const QString& hostPath) {
+    const bool started = platform::startProgram(hostPath);
+    activity_log::launch(hostPath, started);
+    return started;
+}
+
+} // namespace zentrova::ui

@@ -1,0 +1,57 @@
+#include "portal/app/portal_main.h"
+
+#include "common/core/activity_log.h"
+#include "common/core/command_line.h"
+#include "common/platform/settings_store.h"
+#include "common/ui/backdrop.h"
+#include "common/ui/message_boxes.h"
+#include "common/ui/program_end.h"
+#include "common/ui/program_starter.h"
+#include "common/web/download_window.h"
+#include "portal/app/screen_flow.h"
+#include "portal/startup/startup.h"
+
+#include <QApplication>
+#include <QScreen>
+
+namespace zentrova::portal {
+
+int runPortal(int argc, char** argv, const std::function<void(ScreenId, QDialog&)>& onScreenShown) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Zentrova_2022_2"));
+    QApplication::setApplicationVersion(QStringLiteral(ZENTROVA_VERSION));
+    const ProgramOptions options = parseCommandLine(
+        app, QStringLiteral("The Zentrova academy portal: login, courses and updates."));
+    activity_log::open(QStringLiteral("Zentrova_2022_2"));
+
+    ui::QtMessageBoxes messages(QStringLiteral("Zentrova_2022_2"));
+    DeploymentConfig config;
+    try {
+        config = DeploymentConfig::load(options.configPath);
+    } catch (const std::exception& error) {
+        messages.show(QString::fromUtf8(error.what()), QString(), ui::Icon::Error);
+        return 1;
+    }
+    auto store = platform::SettingsStore::openUserStore();
+    ui::ProcessEnd end;
+    ui::ProcessStarter starter;
+    ui::SystemClock clock;
+    web::WebDownloadWindow downloads(web::portalDownloadLook(), messages);
+
+    ScreenFlow flow(CourseTable(CourseNames::fromConfig(config)));
+    PortalContext context(*store, std::move(config),
+                          PortalServices{messages, end, starter, clock, flow, &downloads});
+    flow.attach(context);
+    flow.onShown = onScreenShown;
+
+    const QSize screenSize = QGuiApplication::primaryScreen()->size();
+    if (!prepareStartup(context, QCoreApplication::applicationDirPath(), screenSize))
+        return 0;
+    ui::Backdrop backdrop(context.ScreenWidthPx, context.ScreenHeightPx);
+    backdrop.show();
+    QCoreApplication::processEvents();
+    flow.run(ScreenId::Login);
+    return 0;
+}
+
+} // namespace zentrova::portal

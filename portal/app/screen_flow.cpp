@@ -1,0 +1,37 @@
+#include "portal/app/screen_flow.h"
+
+#include "portal/session/login_screen.h"
+
+namespace zentrova::portal {
+
+ScreenFlow::ScreenFlow(CourseTable courses) : courses_(std::move(courses)) {}
+
+void ScreenFlow::showNext(ScreenId screen) {
+    next_ = screen;
+}
+
+std::unique_ptr<QDialog> ScreenFlow::make(ScreenId screen) {
+    switch (screen) {
+    case ScreenId::Login:
+        return std::make_unique<LoginScreen>(*context_, courses_);
+    default:
+        return nullptr;
+    }
+}
+
+void ScreenFlow::run(ScreenId first) {
+    next_ = first;
+    while (next_ != ScreenId::None) {
+        const ScreenId current = next_;
+        next_ = ScreenId::None;
+        auto screen = make(current);
+        if (!screen)
+            break;
+        screen->show();
+        if (onShown)
+            onShown(current, *screen);
+        screen->exec();
+    }
+}
+
+} // namespace zentrova::portal

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "common/core/deployment_config.h"
+
+#include <QString>
+
+#include <optional>
+
+namespace zentrova::portal {
+
+struct CurrentCourse;
+
+// Where a course lives and how its files and download pages are named.
+struct CourseEntry {
+    QString installFolder; // Windows path ending in a backslash
+    QString courseKey;     // the executable is installFolder + courseKey + "_2.exe"
+    QString pageKey;       // download/C_<pageKey>.html and C_<pageKey>_Patch.html
+    QString versionFile;   // empty where the operation takes it from the server
+};
+
+// The operations that address courses by program number; each holds its
+// own copy of the numbered table, and the copies differ in a few cells.
+enum class CourseOperation { LoginCheck, Refresh, DownloadPage, Delete, CourseListLaunch };
+
+// The names of the numbered courses, from the [Courses] section of the
+// deployment settings: 1=Name ... for the named rows, and 19.Short /
+// 19.Long for the course known under two names.
+struct CourseNames {
+    static CourseNames fromConfig(const DeploymentConfig& config);
+    QString name(int programNumber) const;
+    QString shortName19;
+    QString longName19;
+    QString names[21];
+};
+
+// The portal's fixed course table: three courses by key and twenty by
+// program number.
+class CourseTable {
+public:
+    explicit CourseTable(CourseNames names);
+
+    // Exact key (letter case counts); nothing for a key without a row.
+    std::optional<CourseEntry> byKey(const QString& courseKey) const;
+    // Nothing for a number outside the operation's copy (outside 1-20, and
+    // 20 for the delete copy): the operation then leaves that course alone.
+    std::optional<CourseEntry> byNumber(CourseOperation operation, int programNumber) const;
+
+private:
+    CourseNames names_;
+};
+
+// Makes entry the current course.
+void setCurrentCourse(CurrentCourse& current, const CourseEntry& entry);
+
+// The executable of a course: install folder + course key + "_2.exe".
+QString executablePath(const CurrentCourse& course);
+
+} // namespace zentrova::portal

@@ -1,0 +1,258 @@
+#include "portal/session/login_screen.h"
+
+#include "common/core/activity_log.h"
+#include "common/core/file_check.h"
+#include "common/ui/picture_button.h"
+#include "common/ui/program_end.h"
+#include "portal/catalog/course_table.h"
+#include "portal/session/logout.h"
+#include "portal/startup/portal_context.h"
+#include "portal/startup/startup.h"
+
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProxyStyle>
+#include <QPushButton>
+
+namespace zentrova::portal {
+namespace {
+
+const QColor kHintGrey(0xC0, 0xC0, 0xC0);
+
+// Masks the password with "*" on every platform style.
+class StarMaskStyle final : public QProxyStyle {
+public:
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* returnData) const override {
+        if (hint == SH_LineEdit_PasswordCharacter)
+            return '*';
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+};
+
+QLineEdit* makeBox(QWidget* parent, const QRect& place) {
+    auto* box = new QLineEdit(parent);
+    box->setGeometry(place);
+    box->setFrame(false);
+    box->setAlignment(Qt::AlignCenter);
+    QFont font = box->font();
+    font.setPixelSize(20);
+    box->setFont(font);
+    QPalette palette = box->palette();
+    palette.setColor(QPalette::Text, kHintGrey);
+    box->setPalette(palette);
+    return box;
+}
+
+bool isEnter(const QEvent* event) {
+    if (event->type() != QEvent::KeyPress)
+        return false;
+    const int key = static_cast<const QKeyEvent*>(event)->key();
+    return key == Qt::Key_Return || key == Qt::Key_Enter;
+}
+
+} // namespace
+
+LoginScreen::LoginScreen(PortalContext& context, const CourseTable& courses, QWidget* parent)
+    : ui::Screen(QSize(1000, 700), parent), context_(context), courses_(courses) {
+    build();
+    load();
+}
+
+void LoginScreen::build() {
+    const auto button = [this](int x, int y, const char* normal, const char* hover) {
+        return addPictureButton(x, y,
+                                context_.installPath(QStringLiteral("\\button\\") + QLatin1String(normal)),
+                                context_.installPath(QStringLiteral("\\button\\") + QLatin1String(hover)));
+    };
+    txtName = makeBox(this, QRect(340, 256, 280, 32));
+    txtName->setText(QStringLiteral("Type ID"));
+    txtPass = makeBox(this, QRect(340, 316, 280, 32));
+    txtPass->setEchoMode(QLineEdit::Password);
+    auto* mask = new StarMaskStyle;
+    mask->setParent(txtPass);
+    txtPass->setStyle(mask);
+
+    picGo = button(650, 270, "login1.jpg", "login2.jpg");
+    picClose = button(880, 20, "m_exit1.jpg", "m_exit2.jpg");
+    picHelp = button(770, 20, "help1.jpg", "help2.jpg");
+    picUpdate = button(60, 560, "first1.jpg", "first1_2.jpg");
+    PicWe = button(290, 560, "first2.jpg", "first2_2.jpg");
+    picManager = button(520, 560, "first3.jpg", "first3_2.jpg");
+    PicPrep = button(750, 560, "first4.jpg", "first4_2.jpg");
+
+    cmdGo = new QPushButton(QStringLiteral("OK"), this);
+    cmdGo->hide();
+    cmdNext = new QPushButton(QStringLiteral("Program Check"), this);
+    cmdNext->hide();
+
+    picWait = new QWidget(this);
+    picWait->setGeometry(350, 400, 300, 64);
+    picWait->setAutoFillBackground(true);
+    picBar = new QLabel(picWait);
+    picBar->setGeometry(0, 0, 300, 24);
+    lblShow = new QLabel(QStringLiteral("Please Wait..."), picWait);
+    lblShow->setGeometry(4, 28, 292, 32);
+    lblShow->setAlignment(Qt::AlignCenter);
+    picWait->hide();
+
+    lblUpdateNo = new QLabel(QStringLiteral("Updated Program No"), this);
+    lblUpdateNo->setGeometry(60, 520, 400, 28);
+    QPalette white = lblUpdateNo->palette();
+    white.setColor(QPalette::WindowText, Qt::white);
+    lblUpdateNo->setPalette(white);
+
+    Timer1.setInterval(100);
+    txtName->installEventFilter(this);
+    txtPass->installEventFilter(this);
+    connect(txtName, &QLineEdit::textChanged, this, [this] { makeBlack(txtName); });
+    connect(cmdGo, &QPushButton::clicked, this, &LoginScreen::runLogin);
+    connect(cmdNext, &QPushButton::clicked, this, &LoginScreen::runUpdateCheck);
+    connect(&Timer1, &QTimer::timeout, this, &LoginScreen::tick);
+    connect(picGo, &ui::PictureButton::clicked, cmdGo, &QPushButton::click);
+    connect(picClose, &ui::PictureButton::clicked, this, &LoginScreen::exitPortal);
+    connectHover();
+}
+
+void LoginScreen::load() {
+    context_.ComputerNo = computerNumberOfThisPc(context_);
+    if (context_.settings.read(keys::UpdateGo).isEmpty())
+        context_.settings.write(keys::UpdateGo, QStringLiteral("YES"));
+    screenPicture_ = context_.settings.read(keys::ScreenTheme);
+    const QString themed =
+        context_.installPath(QStringLiteral("interface\\") + screenPicture_ + QStringLiteral(".jpg"));
+    setBackground(!screenPicture_.isEmpty() && FileCheck(themed) == 1
+                      ? themed
+                      : context_.installPath(QStringLiteral("\\interface\\main.jpg")));
+    ticks_ = 0;
+    Timer1.start();
+    hover_.reset();
+}
+
+void LoginScreen::tick() {
+    if (!Timer1.isActive())
+        return;
+    ++ticks_;
+    if (ticks_ > 2) {
+        Timer1.stop();
+        cmdNext->click();
+    }
+}
+
+void LoginScreen::runUpdateCheck() {
+    try {
+        runLoginUpdateCheck(context_, courses_, *this);
+    } catch (const std::exception& error) {
+        showWait(false);
+        reportServerFailure(context_, error);
+        focusName();
+    }
+}
+
+void LoginScreen::runLogin() {
+    if (verifyLogin(context_, *this) == LoginOutcome::LoggedIn)
+        accept();
+}
+
+void LoginScreen::exitPortal() {
+    Logout(context_);
+    context_.services.programEnd.end();
+}
+
+void LoginScreen::connectHover() {
+    hover_ = ui::HoverSwap({picClose, picHelp, picGo, picUpdate, PicWe, picManager, PicPrep});
+    connect(this, &ui::Screen::backgroundHovered, this, [this] { hover_.overBackground(); });
+    for (ui::PictureButton* guarded : {picGo, picClose})
+        connect(guarded, &ui::PictureButton::hovered, this,
+                [this, guarded] { hover_.overGuarded(guarded); });
+    connect(PicWe, &ui::PictureButton::hovered, this,
+            [this] { hover_.overGuarded(PicWe, {picManager, PicPrep, picUpdate}); });
+    const std::vector<ui::PictureButton*> bottomRow{picUpdate, PicWe, picManager, PicPrep};
+    connect(picHelp, &ui::PictureButton::hovered, this,
+            [this, bottomRow] { hover_.overUnguarded(picHelp, bottomRow); });
+    for (ui::PictureButton* unguarded : {picManager, PicPrep, picUpdate}) {
+        std::vector<ui::PictureButton*> others;
+        for (ui::PictureButton* b : bottomRow)
+            if (b != unguarded)
+                others.push_back(b);
+        connect(unguarded, &ui::PictureButton::hovered, this,
+                [this, unguarded, others] { hover_.overUnguarded(unguarded, others); });
+    }
+}
+
+bool LoginScreen::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == txtName) {
+        if (isEnter(event)) {
+            makeBlack(txtName);
+            txtPass->clear();
+            makeBlack(txtPass);
+            txtPass->setFocus();
+            return true;
+        }
+        if (event->type() == QEvent::MouseButtonPress) {
+            txtName->clear();
+            makeBlack(txtName);
+        }
+    } else if (watched == txtPass) {
+        if (isEnter(event)) {
+            cmdGo->click();
+            return true;
+        }
+        if (event->type() == QEvent::MouseButtonPress) {
+            txtPass->clear();
+            makeBlack(txtPass);
+        }
+    }
+    return ui::Screen::eventFilter(watched, event);
+}
+
+void LoginScreen::makeBlack(QLineEdit* box) {
+    QPalette palette = box->palette();
+    palette.setColor(QPalette::Text, Qt::black);
+    box->setPalette(palette);
+}
+
+QString LoginScreen::name() const {
+    return txtName->text();
+}
+
+void LoginScreen::setName(const QString& text) {
+    txtName->setText(text);
+}
+
+QString LoginScreen::password() const {
+    return txtPass->text();
+}
+
+void LoginScreen::setPassword(const QString& text) {
+    txtPass->setText(text);
+}
+
+void LoginScreen::focusName() {
+    txtName->selectAll();
+    txtName->setFocus();
+}
+
+void LoginScreen::focusPassword() {
+    txtPass->setFocus();
+}
+
+void LoginScreen::selectWholePassword() {
+    txtPass->selectAll();
+}
+
+void LoginScreen::showWait(bool visible) {
+    picWait->setVisible(visible);
+}
+
+void LoginScreen::showProgress(const QString& barPicturePath, const QString& text) {
+    picBar->setPixmap(ui::loadPicture(barPicturePath));
+    lblShow->setText(text);
+}
+
+void LoginScreen::showUpdateCount(const QString& text) {
+    lblUpdateNo->setText(text);
+}
+
+} // namespace zentrova::portal

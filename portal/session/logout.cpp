@@ -1,0 +1,25 @@
+#include "portal/session/logout.h"
+
+#include "common/core/activity_log.h"
+#include "common/db/connection.h"
+#include "common/ui/wait_cursor.h"
+#include "portal/startup/portal_context.h"
+
+namespace zentrova::portal {
+
+void Logout(PortalContext& context) {
+    context.settings.clear({keys::KestraUserID, keys::BrevantaPassword, keys::BrevantaUserID,
+                            keys::CorvaneUserID, keys::CorvaneAcademyNo});
+    ui::WaitCursor hourglass;
+    try {
+        auto korea = db::Connection::open(QStringLiteral("KestraKorea"), context.roles.KestraKorea,
+                                          context.driver);
+        korea.execute(korea.dialect().deleteFirst(QStringLiteral("currentuser7"),
+                                                  QStringLiteral("studentno = ?")),
+                      {context.session.StudentNo});
+    } catch (const std::exception& error) {
+        activity_log::failure(QStringLiteral("logout: ") + QString::fromUtf8(error.what()));
+    }
+}
+
+} // namespace zentrova::portal

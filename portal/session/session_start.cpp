@@ -1,0 +1,135 @@
+#include "portal/session/session_start.h"
+
+#include "common/db/connection.h"
+#include "common/ui/message_boxes.h"
+#include "common/ui/program_end.h"
+#include "portal/startup/portal_context.h"
+
+namespace zentrova::portal {
+namespace {
+
+// The academy tables exactly as SQL Server receives them.
+const QString kStudyRecordColumns = QStringLiteral(
+    " (recordno smallint, S1 nvarchar(10), S2 nvarchar(10), S3 nvarchar(10), S4 nvarchar(10), "
+    "S5 nvarchar(10), "
+    "S6 nvarchar(10), S7 nvarchar(10), S8 nvarchar(10), S9 nvarchar(10), S10 nvarchar(10),"
+    "S11 nvarchar(10), S12 nvarchar(10), ST1 nvarchar(10), ST2 nvarchar(10), ST3 nvarchar(10), "
+    "ST4 nvarchar(10), ST5 nvarchar(10), ST6 nvarchar(10),"
+    "ST7 nvarchar(10), ST8 nvarchar(10), vDate smalldatetime, vDate2 smalldatetime, StudentNo "
+    "nvarchar(20), Academy nvarchar(50), "
+    "TutorNo nvarchar(20), Program nvarchar(50), vTitle nvarchar(50), DataPage smallint, "
+    "StudentName nvarchar(50),  Page2 smallint,"
+    "DayNo smallint, LessonType nvarchar(10), BookNo smallint, vTime smallint, Autono int "
+    "identity not null primary key)");
+
+const QString kMonitoringColumns = QStringLiteral(
+    " (Autono int identity not null primary key, StudentNo nvarchar(20),Program nvarchar(50), "
+    "LessonNo smallint, "
+    "SectionNo smallint, vAction nvarchar(250), vDate smalldatetime, vDate2 nvarchar(20), R_File "
+    "nvarchar(40))");
+
+QString studyRecordTable(qint16 academyNo) {
+    return QStringLiteral("C_%1").arg(academyNo);
+}
+
+QString monitoringTable(qint16 academyNo) {
+    return QStringLiteral("CCTV_%1").arg(academyNo);
+}
+
+db::Connection openKestratable(const PortalContext& context) {
+    return db::Connection::open(QStringLiteral("Kestratable"), context.roles.Kestratable,
+                                context.driver);
+}
+
+// Creates the table; one that is already there (an earlier login created it
+// but could not set the flag) counts as created.
+void createTable(const PortalContext& context, const QString& table, const QString& columns) {
+    auto connection = openKestratable(context);
+    try {
+        connection.execute(connection.dialect().tableDefinition(QStringLiteral("create table ") +
+                                                                table + columns));
+    } catch (const db::DbError&) {
+        connection.query(QStringLiteral("select * from %1 where 1 = 0").arg(table));
+    }
+}
+
+void setAcademyFlag(db::Connection& korea, const char* column, const db::Row& academy) {
+    korea.execute(QStringLiteral("UPDATE rpacademy SET %1 = 'YES' WHERE autono = ?")
+                      .arg(QLatin1String(column)),
+                  {academy.value(QStringLiteral("autono"))});
+}
+
+QDateTime purgeBoundary(const PortalContext& context) {
+    return context.session.CurrentDate.addDays(-10);
+}
+
+} // namespace
+
+void takeServerDate(PortalContext& context, db::Connection& korea) {
+    korea.execute(korea.dialect().updateServerClock());
+    const db::Result clock =
+        korea.query(QStringLiteral("Select * from Kestratime where currentTime = 'Current'"));
+    if (clock.empty())
+        return;
+    const QDateTime serverTime = clock.first().dateTime(QStringLiteral("Kestradate"));
+    // The date's general text shows no time at exactly midnight, and then
+    // the date is not taken.
+    if (serverTime.isValid() && serverTime.time() != QTime(0, 0))
+        context.session.CurrentDate = QDateTime(serverTime.date(), QTime(0, 0));
+}
+
+bool prepareAcademyTables(PortalContext& context, db::Connection& korea, const db::Row& academy) {
+    const qint16 academyNo = context.session.AcademyNo;
+    if (!academy.isNull(QStringLiteral("Corvane_2016")) &&
+        academy.text(QStringLiteral("Corvane_2016")) == QLatin1String("NONE")) {
+        createTable(context, studyRecordTable(academyNo), kStudyRecordColumns);
+        setAcademyFlag(korea, "Corvane_2016", academy);
+    }
+    if (!academy.isNull(QStringLiteral("Corvane_cctv")) &&
+        academy.text(QStringLiteral("Corvane_cctv")) == QLatin1String("NO")) {
+        createTable(context, monitoringTable(academyNo), kMonitoringColumns);
+        setAcademyFlag(korea, "Corvane_cctv", academy);
+        return false;
+    }
+    return true;
+}
+
+void purgeOldRows(PortalContext& context, db::Connection& korea) {
+    const db::Params condition{context.session.StudentNo, purgeBoundary(context)};
+    {
+        auto table = openKestratable(context);
+        table.execute(QStringLiteral("delete from %1 where studentno = ? and vdate <= ?")
+                          .arg(monitoringTable(context.session.AcademyNo)),
+                      condition);
+    }
+    korea.execute(QStringLiteral("delete from TV_Academy where studentno = ? and vdate <= ?"),
+                  condition);
+}
+
+SeatOutcome claimSessionRow(PortalContext& context, db::Connection& korea) {
+    const QString& student = context.session.StudentNo;
+    const db::Result seats =
+        korea.query(QStringLiteral("select * from currentuser7 where studentno = ?"), {student});
+    if (seats.empty()) {
+        korea.execute(QStringLiteral("insert into currentuser7 (studentno, comno) values (?, ?)"),
+                      {student, context.ComputerNo});
+        return SeatOutcome::Held;
+    }
+    const db::Row& seat = seats.first();
+    const QString otherPc = seat.text(QStringLiteral("comno"));
+    if (seat.isNull(QStringLiteral("comno")) || otherPc == context.ComputerNo)
+        return SeatOutcome::Held;
+
+    const bool takeOver = context.services.messages.askYesNo(
+        QStringLiteral("두 대의 PC에서 로그인되었습니다.\r\n\r\n<YES>를 클릭하면 전 PC의 아이디는 "
+                       "로그 아웃이 됩니다."),
+        QStringLiteral("User ID Found"), ui::Icon::Question);
+    if (takeOver)
+        korea.execute(korea.dialect().deleteFirst(QStringLiteral("currentuser7"),
+                                                  QStringLiteral("studentno = ? and comno = ?")),
+                      {student, otherPc});
+    context.services.programEnd.end();
+    return SeatOutcome::ProgramEnded;
+}
+
+} // namespace zentrova::portal

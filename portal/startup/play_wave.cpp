@@ -1,0 +1,14 @@
+#include "portal/startup/play_wave.h"
+
+#include "common/platform/wave.h"
+#include "portal/startup/portal_context.h"
+
+namespace zentrova::portal {
+
+void PlayWave(const PortalContext& context, const QString& fileName, int mode) {
+    if (mode != 1 && mode != 3)
+        return;
+    platform::playWaveFile(context.installPath(fileName), mode == 1);
+}
+
+} // namespace zentrova::portal

@@ -1,0 +1,109 @@
+#pragma once
+
+#include "common/core/deployment_config.h"
+#include "common/db/connection_string.h"
+#include "common/platform/drive_paths.h"
+#include "portal/startup/portal_settings.h"
+
+#include <QDateTime>
+#include <QString>
+
+namespace zentrova::ui {
+class MessageBoxes;
+class ProgramEnd;
+class ProgramStarter;
+class Clock;
+} // namespace zentrova::ui
+
+namespace zentrova::web {
+class DownloadWindow;
+}
+
+namespace zentrova::portal {
+
+// The six connection strings found by the server directory lookup, named
+// after the directory's columns.
+struct ServerRoles {
+    QString brev;
+    QString KestraKorea;
+    QString Kestratable;
+    QString KestraData;
+    QString KestraMall;
+    QString KestraUpdate;
+};
+
+// What a login learns about the user; kept until the portal ends.
+struct SessionValues {
+    QString StudentNo;
+    QString UserDisplayName;
+    QString AcademyName;
+    QString UserKind; // "Teacher" marks a teacher
+    qint16 AcademyNo = 0;
+    QDateTime CurrentDate;
+
+    bool isTeacher() const { return UserKind == QLatin1String("Teacher"); }
+};
+
+// The course that the catalog operation last resolved.
+struct CurrentCourse {
+    QString installFolder; // a Windows path ending in a backslash
+    QString courseKey;
+    QString pageKey;
+};
+
+// The portal's screens. A screen hands over by unloading itself and naming
+// the next one, which is then shown modally and loads afresh.
+enum class ScreenId { None, Login, Menu, CourseList, UpdateManager, Help, AudioMenu };
+
+class Navigator {
+public:
+    virtual ~Navigator() = default;
+    virtual void showNext(ScreenId screen) = 0;
+};
+
+// The services a portal flow reaches outside itself; main passes the real
+// ones, tests recording ones.
+struct PortalServices {
+    ui::MessageBoxes& messages;
+    ui::ProgramEnd& programEnd;
+    ui::ProgramStarter& starter;
+    ui::Clock& clock;
+    Navigator& navigator;
+    web::DownloadWindow* downloadWindow = nullptr;
+};
+
+// The process-wide values of one running portal.
+class PortalContext {
+public:
+    PortalContext(platform::SettingsStore& store, DeploymentConfig config, PortalServices services);
+
+    PortalSettings settings;
+    DeploymentConfig config;
+    platform::DrivePaths drives;
+    db::DriverSettings driver;
+    PortalServices services;
+
+    ServerRoles roles;
+    SessionValues session;
+    QString ComputerNo;
+    QString InstallFolder; // the portal's own folder, ending in a separator
+    int ScreenWidthPx = 0;
+    int ScreenHeightPx = 0;
+    CurrentCourse currentCourse;
+    QString downloadAddress;
+    // A screen-theme picture the update check gave the program menu before
+    // login; the menu's next showing takes it, later showings do not.
+    QString pendingMenuBackground;
+
+    // A file of the installation: InstallFolder + "\interface\main.jpg".
+    QString installPath(const QString& windowsRelative) const;
+    // A fixed Windows path of this PC, on this system.
+    QString hostPath(const QString& windowsPath) const { return drives.toHost(windowsPath); }
+    // The vendor web site's base address, ending in "/".
+    QString vendorSite() const;
+};
+
+// Driver names and options for the server layer from the deployment settings.
+db::DriverSettings driverSettings(const DeploymentConfig& config);
+
+} // namespace zentrova::portal

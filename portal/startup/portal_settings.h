@@ -1,0 +1,29 @@
+#pragma once
+
+#include "common/platform/settings_store.h"
+#include "portal/startup/settings_keys.h"
+
+#include <QString>
+
+#include <initializer_list>
+
+namespace zentrova::portal {
+
+// The portal's view of the settings store: its keys by name, read with the
+// empty text as default, as every read of the portal does.
+class PortalSettings {
+public:
+    explicit PortalSettings(platform::SettingsStore& store) : store_(store) {}
+
+    QString read(SettingKey key) const;
+    void write(SettingKey key, const QString& value);
+    // Writes the empty text to each key, in the order given.
+    void clear(std::initializer_list<SettingKey> keys);
+
+    platform::SettingsStore& store() { return store_; }
+
+private:
+    platform::SettingsStore& store_;
+};
+
+} // namespace zentrova::portal

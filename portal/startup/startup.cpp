@@ -1,0 +1,50 @@
+#include "portal/startup/startup.h"
+
+#include "common/core/activity_log.h"
+#include "common/db/connection.h"
+#include "common/ui/message_boxes.h"
+#include "common/ui/program_end.h"
+#include "portal/startup/computer_number.h"
+#include "portal/startup/portal_context.h"
+#include "portal/startup/server_directory.h"
+
+#include <QDir>
+
+namespace zentrova::portal {
+
+void reportServerFailure(PortalContext& context, const std::exception& error) {
+    const QString detail = QString::fromUtf8(error.what());
+    activity_log::failure(detail);
+    const bool badSetting = dynamic_cast<const db::ConnectionStringError*>(&error) != nullptr;
+    context.services.messages.show(
+        (badSetting ? QStringLiteral("A connection setting of this installation is not valid.")
+                    : QStringLiteral("The academy server could not be reached.")) +
+            QStringLiteral("\r\n\r\n") + detail,
+        QString(), ui::Icon::Error);
+}
+
+bool prepareStartup(PortalContext& context, const QString& installFolder, QSize screenSize) {
+    context.session.CurrentDate = context.services.clock.now();
+    try {
+        if (!serverDirectoryLookup(context))
+            return false;
+    } catch (const std::exception& error) {
+        reportServerFailure(context, error);
+        context.services.programEnd.end();
+        return false;
+    }
+    context.InstallFolder = QDir(installFolder).absolutePath() + QLatin1Char('/');
+    context.ScreenWidthPx = screenSize.width();
+    context.ScreenHeightPx = screenSize.height();
+    return true;
+}
+
+QString computerNumberOfThisPc(const PortalContext& context) {
+    bool ok = false;
+    const uint serial = context.config.text(QStringLiteral("Computer/VolumeSerial")).toUInt(&ok, 16);
+    if (ok)
+        return computerNumberFromSerial(serial);
+    return MakeComputerNumber(context.hostPath(QStringLiteral("c:\\"))).value_or(QString());
+}
+
+} // namespace zentrova::portal

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QSize>
+#include <QString>
+
+#include <exception>
+
+namespace zentrova::portal {
+
+class PortalContext;
+
+// The start-up steps before any window: the date, the server directory
+// lookup, the install folder and the screen size. False when the program
+// ended on the way (no directory row, or a server that cannot be reached,
+// each told to the user first).
+bool prepareStartup(PortalContext& context, const QString& installFolder, QSize screenSize);
+
+// Tells the user about a failed server operation (the text names the role
+// and the server, never a password) and logs it.
+void reportServerFailure(PortalContext& context, const std::exception& error);
+
+// This PC's computer number: from the override setting when the deployment
+// gives one, else from the volume of drive C.
+QString computerNumberOfThisPc(const PortalContext& context);
+
+} // namespace zentrova::portal

@@ -1,0 +1,41 @@
+#include "portal/startup/computer_number.h"
+
+#include <gtest/gtest.h>
+
+using zentrova::portal::computerNumberFromSerial;
+
+TEST(ComputerNumber, MatchesTheNumbersOtherInstallationsStored) {
+    const struct {
+        std::uint32_t serial;
+        const char* number;
+    } cases[] = {
+        {0x12345678, "1234-5678"}, {0x1A2B3C4D, "1A2B-3C4D"}, {0x00120034, "12AA-34AA"},
+        {0x0000FFFF, "1AAA-FFFF"}, {0x00010000, "1AAA-0AAA"}, {0x7FFEFFFF, "7FFF-FFFF"},
+        {0xE4C1A2B0, "E4C1-A2B0"}, {0xFFFFFFFF, "FFFF-FFFF"}, {0x80010000, "8000-0AAA"},
+        {0x00000000, "0AAA-0AAA"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(computerNumberFromSerial(c.serial), QString::fromLatin1(c.number))
+            << std::hex << c.serial;
+}
+
+TEST(ComputerNumber, OverflowingHighPartsKeepTheirLow16Bits) {
+    const struct {
+        std::uint32_t serial;
+        const char* number;
+    } cases[] = {
+        {0x7FFF8000, "8000-8000"},
+        {0x7FFFFFFF, "8000-FFFF"},
+        {0x80000000, "7FFF-0AAA"},
+        {0x80008000, "7FFF-8000"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(computerNumberFromSerial(c.serial), QString::fromLatin1(c.number))
+            << std::hex << c.serial;
+    // Every serial of the range is well formed.
+    for (std::uint64_t serial = 0x7FFF8000u; serial <= 0x80008000u; serial += 0x100u) {
+        const QString number = computerNumberFromSerial(static_cast<std::uint32_t>(serial));
+        ASSERT_EQ(number.size(), 9);
+        ASSERT_EQ(number[4], QLatin1Char('-'));
+    }
+}

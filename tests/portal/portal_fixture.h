@@ -1,0 +1,54 @@
+#pragma once
+
+#include "common/platform/settings_store.h"
+#include "portal/startup/portal_context.h"
+#include "tests/support/recording_ui.h"
+#include "tests/support/server_fixture.h"
+#include "tests/support/temp_env.h"
+
+#include <QStringList>
+
+#include <memory>
+
+namespace zentrova::test {
+
+class RecordingNavigator final : public portal::Navigator {
+public:
+    void showNext(portal::ScreenId screen) override { shown.push_back(screen); }
+    std::vector<portal::ScreenId> shown;
+};
+
+// One portal on a test machine: its own settings store, drive C and install
+// folder in a temporary folder, an SQLite academy server whose every role
+// is the main service connection, and recording services.
+class PortalFixture {
+public:
+    explicit PortalFixture(const QString& volumeSerial = QStringLiteral("12345678"),
+                           const QString& extraConfig = {});
+    // A second portal (another PC) on the same server and drive layout.
+    PortalFixture(PortalFixture& sameServer, const QString& volumeSerial);
+
+    portal::PortalContext& context() { return *context_; }
+    portal::PortalSettings& settings() { return context_->settings; }
+    ServerFixture& server() { return *server_; }
+
+    // Writes a version file (table pversion) holding the given versions in order.
+    QString writeVersionFile(const QString& windowsPath, const QStringList& versions);
+    // Writes a non-empty file at a Windows path of drive C.
+    QString writeFile(const QString& windowsPath, const QByteArray& bytes = "MZ");
+
+    TempFolder folder;
+    RecordingMessageBoxes messages;
+    RecordingProgramEnd programEnd;
+    RecordingStarter starter;
+    FixedClock clock{QDateTime(QDate(2026, 12, 15), QTime(9, 30))};
+    RecordingNavigator navigator;
+
+private:
+    void build(const QString& volumeSerial, const QString& extraConfig, const QString& driveC);
+    std::shared_ptr<ServerFixture> server_;
+    std::unique_ptr<platform::SettingsStore> store_;
+    std::unique_ptr<portal::PortalContext> context_;
+};
+
+} // namespace zentrova::test
