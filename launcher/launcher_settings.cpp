@@ -11,13 +11,13 @@ namespace {
 db::DriverSettings driverSettings(const DeploymentConfig& config) {
     db::DriverSettings driver;
     driver.sqlServerDriver =
-        config.text(QStringLiteral("Odbc/SqlServerDriver"), driver.sqlServerDriver);
-    driver.sqliteDriver = config.text(QStringLiteral("Odbc/SqliteDriver"), driver.sqliteDriver);
-    driver.tdsVersion = config.text(QStringLiteral("Odbc/TdsVersion"), driver.tdsVersion);
-    driver.encrypt = config.text(QStringLiteral("Odbc/Encrypt"));
-    driver.trustServerCertificate = config.text(QStringLiteral("Odbc/TrustServerCertificate"));
+        config.text(QStringLiteral("Server/SqlServerDriver"), driver.sqlServerDriver);
+    driver.sqliteDriver = config.text(QStringLiteral("Server/SqliteDriver"), driver.sqliteDriver);
+    driver.tdsVersion = config.text(QStringLiteral("Server/TdsVersion"), driver.tdsVersion);
+    driver.encrypt = config.text(QStringLiteral("Server/Encrypt"));
+    driver.trustServerCertificate = config.text(QStringLiteral("Server/TrustServerCertificate"));
     driver.loginTimeoutSeconds =
-        config.number(QStringLiteral("Odbc/LoginTimeoutSeconds"), driver.loginTimeoutSeconds);
+        config.number(QStringLiteral("Server/LoginTimeoutSeconds"), driver.loginTimeoutSeconds);
     return driver;
 }
 
@@ -26,7 +26,9 @@ db::DriverSettings driverSettings(const DeploymentConfig& config) {
 LauncherSettings LauncherSettings::from(const DeploymentConfig& config) {
     LauncherSettings settings;
     settings.connectionString = config.text(QStringLiteral("Server/LauncherConnection"));
-    settings.vendorWebSite = config.text(QStringLiteral("Web/VendorWebSite"));
+    settings.vendorWebSite = config.text(QStringLiteral("Web/VendorSite"));
+    if (!settings.vendorWebSite.isEmpty() && !settings.vendorWebSite.endsWith(QLatin1Char('/')))
+        settings.vendorWebSite += QLatin1Char('/');
     settings.drives = config.drivePaths();
     settings.driver = driverSettings(config);
     return settings;

@@ -1,13 +1,12 @@
 #include "launcher/version_gate.h"
 
-#include "common/core/activity_log.h"
 #include "common/ui/message_boxes.h"
 #include "common/ui/program_end.h"
+#include "common/ui/program_starter.h"
 #include "common/ui/wait_cursor.h"
 #include "common/web/download_window.h"
 #include "launcher/launcher_settings.h"
 #include "launcher/portal_install.h"
-#include "launcher/portal_start.h"
 #include "launcher/portal_versions.h"
 
 namespace zentrova::launcher {
@@ -61,8 +60,7 @@ void VersionGate::startIfInstalled(const PortalInstall& portal) {
 
 // A portal that will not start ends the launcher all the same, silently.
 void VersionGate::start(const PortalInstall& portal) {
-    const QString executable = portal.executable();
-    activity_log::launch(executable, parts_.starter.start(executable));
+    parts_.starter.start(portal.executable());
     parts_.end.end();
 }
 

@@ -6,6 +6,7 @@
 namespace zentrova::ui {
 class MessageBoxes;
 class ProgramEnd;
+class ProgramStarter;
 } // namespace zentrova::ui
 
 namespace zentrova::web {
@@ -16,7 +17,6 @@ namespace zentrova::launcher {
 
 struct LauncherSettings;
 class PortalInstall;
-class ProgramStarter;
 
 // The launcher's one pass: it compares the installed portal with the server,
 // opens the patch or download page when the portal needs it, then starts the
@@ -27,7 +27,7 @@ public:
         const LauncherSettings& settings;
         web::DownloadWindow& downloads;
         ui::MessageBoxes& messages;
-        ProgramStarter& starter;
+        ui::ProgramStarter& starter; // logs each launch
         ui::ProgramEnd& end;
     };
 
