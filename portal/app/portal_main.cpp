@@ -16,7 +16,7 @@
 
 namespace zentrova::portal {
 
-int runPortal(int argc, char** argv, const std::function<void(ScreenId, QDialog&)>& onScreenShown) {
+int runPortal(int argc, char** argv, const PortalHooks& hooks) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Zentrova_2022_2"));
     QApplication::setApplicationVersion(QStringLiteral(ZENTROVA_VERSION));
@@ -24,7 +24,8 @@ int runPortal(int argc, char** argv, const std::function<void(ScreenId, QDialog&
         app, QStringLiteral("The Zentrova academy portal: login, courses and updates."));
     activity_log::open(QStringLiteral("Zentrova_2022_2"));
 
-    ui::QtMessageBoxes messages(QStringLiteral("Zentrova_2022_2"));
+    ui::QtMessageBoxes qtMessages(QStringLiteral("Zentrova_2022_2"));
+    ui::MessageBoxes& messages = hooks.messages ? *hooks.messages : qtMessages;
     DeploymentConfig config;
     try {
         config = DeploymentConfig::load(options.configPath);
@@ -42,7 +43,7 @@ int runPortal(int argc, char** argv, const std::function<void(ScreenId, QDialog&
     PortalContext context(*store, std::move(config),
                           PortalServices{messages, end, starter, clock, flow, &downloads});
     flow.attach(context);
-    flow.onShown = onScreenShown;
+    flow.onShown = hooks.onScreenShown;
 
     const QSize screenSize = QGuiApplication::primaryScreen()->size();
     if (!prepareStartup(context, QCoreApplication::applicationDirPath(), screenSize))

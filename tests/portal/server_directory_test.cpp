@@ -99,7 +99,7 @@ TEST(ServerDirectory, ServerFailuresEndWithAClearMessageAndNoPassword) {
     for (const auto& c : cases) {
         test::PortalFixture portal(QStringLiteral("12345678"),
                                    QStringLiteral("[Server]\nMainServiceConnection=") +
-                                       c.mainService + QStringLiteral("\nLoginTimeoutSeconds=2\n"));
+                                       c.mainService + QStringLiteral("\n[Odbc]\nLoginTimeoutSeconds=2\n"));
         EXPECT_FALSE(
             portal::prepareStartup(portal.context(), portal.folder.path(), QSize(800, 600)));
         ASSERT_EQ(portal.messages.boxes.size(), 1u) << c.mainService.toStdString();
