@@ -5,13 +5,16 @@
 #include "common/platform/settings_store.h"
 #include "common/ui/backdrop.h"
 #include "common/ui/message_boxes.h"
+#include "common/ui/picture_button.h"
 #include "common/ui/program_end.h"
 #include "common/ui/program_starter.h"
 #include "common/web/download_window.h"
 #include "portal/app/screen_flow.h"
+#include "portal/session/login_screen.h"
 #include "portal/startup/startup.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QScreen>
 
 namespace zentrova::portal {
@@ -46,7 +49,13 @@ int runPortal(int argc, char** argv, const PortalHooks& hooks) {
     flow.onShown = hooks.onScreenShown;
 
     const QSize screenSize = QGuiApplication::primaryScreen()->size();
-    if (!prepareStartup(context, QCoreApplication::applicationDirPath(), screenSize))
+    const auto prepareScreens = [&context] {
+        for (const QString& picture : LoginScreen::picturesShownFirst(context))
+            ui::loadPicture(picture);
+        QFontMetrics(QApplication::font()).height(); // loads the fonts
+    };
+    if (!prepareStartup(context, QCoreApplication::applicationDirPath(), screenSize,
+                        prepareScreens))
         return 0;
     ui::Backdrop backdrop(context.ScreenWidthPx, context.ScreenHeightPx);
     backdrop.show();
