@@ -56,7 +56,7 @@ public:
         QFile ini(this->ini());
         ini.open(QIODevice::WriteOnly);
         ini.write(QStringLiteral(
-                      "[Server]\nLauncherConnection=%1\n[Web]\nVendorSite=http://127.0.0.1:9/\n"
+                      "[Server]\nLauncherConnection=%1\n[Web]\nVendorWebSite=http://127.0.0.1:9/\n"
                       "[Drives]\nC=%2/c\n")
                       .arg(connection, root_.path())
                       .toUtf8());

@@ -9,6 +9,7 @@
 #include "portal/startup/server_directory.h"
 
 #include <QDir>
+#include <future>
 
 namespace zentrova::portal {
 
@@ -23,17 +24,23 @@ void reportServerFailure(PortalContext& context, const std::exception& error) {
         QString(), ui::Icon::Error);
 }
 
-bool prepareStartup(PortalContext& context, const QString& installFolder, QSize screenSize) {
+bool prepareStartup(PortalContext& context, const QString& installFolder, QSize screenSize,
+                    const std::function<void()>& prepareScreens) {
     context.session.CurrentDate = context.services.clock.now();
+    context.InstallFolder = QDir(installFolder).absolutePath() + QLatin1Char('/');
+    auto lookup = std::async(std::launch::async, [&context] { return findServerRoles(context); });
+    if (prepareScreens)
+        prepareScreens();
     try {
-        if (!serverDirectoryLookup(context))
+        if (lookup.get() == DirectoryOutcome::NotFound) {
+            reportServerNotFound(context);
             return false;
+        }
     } catch (const std::exception& error) {
         reportServerFailure(context, error);
         context.services.programEnd.end();
         return false;
     }
-    context.InstallFolder = QDir(installFolder).absolutePath() + QLatin1Char('/');
     context.ScreenWidthPx = screenSize.width();
     context.ScreenHeightPx = screenSize.height();
     return true;
@@ -41,7 +48,8 @@ bool prepareStartup(PortalContext& context, const QString& installFolder, QSize 
 
 QString computerNumberOfThisPc(const PortalContext& context) {
     bool ok = false;
-    const uint serial = context.config.text(QStringLiteral("Computer/VolumeSerial")).toUInt(&ok, 16);
+    const uint serial =
+        context.config.text(QStringLiteral("Computer/VolumeSerial")).toUInt(&ok, 16);
     if (ok)
         return computerNumberFromSerial(serial);
     return MakeComputerNumber(context.hostPath(QStringLiteral("c:\\"))).value_or(QString());

@@ -38,8 +38,9 @@ TEST(LauncherProgram, StartsTheCurrentPortalByItsPathWithoutArgumentsAndEnds) {
         {{QStringLiteral("Zentrova_Main"), QStringLiteral("V2.0"), QStringLiteral("V1.9")}});
     const QString ini = world.root.write(
         QStringLiteral("Zentrova_2022.ini"),
-        QStringLiteral("[Server]\nLauncherConnection=%1\n[Web]\nVendorSite=http://vendor.example/\n"
-                       "[Drives]\nC=c\n")
+        QStringLiteral(
+            "[Server]\nLauncherConnection=%1\n[Web]\nVendorWebSite=http://vendor.example/\n"
+            "[Drives]\nC=c\n")
             .arg(world.settings.connectionString)
             .toUtf8());
 

@@ -22,7 +22,7 @@ void PortalFixture::build(const QString& volumeSerial, const QString& extraConfi
         QStringLiteral("[Server]\nMainServiceConnection=%1\n"
                        "DirectoryConnection=Provider=SQLite;Data Source=%2\n"
                        "[Drives]\nC=%3\n[Computer]\nVolumeSerial=%4\n"
-                       "[Web]\nVendorSite=http://vendor.test/\n"
+                       "[Web]\nVendorWebSite=http://vendor.test/\n"
                        "[Login]\nTeacherFillInWord=kestraok\n"
                        "[Courses]\n1=Reading\n2=Speaking\n3=Writing\n11=Phonics\n"
                        "13=Grammar\n17=Listening\n18=Story\n19.Short=Voca\n"

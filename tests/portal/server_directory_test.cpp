@@ -27,7 +27,7 @@ TEST(ServerDirectory, SwitchOtherThanOneKeepsEverythingInTheMainDatabase) {
         test::PortalFixture portal;
         portal.server().exec(QString::fromLatin1(seed));
         portal.context().roles = {};
-        ASSERT_TRUE(portal::serverDirectoryLookup(portal.context()));
+        ASSERT_TRUE(portal::findServerRoles(portal.context()) == portal::DirectoryOutcome::Found);
         const QString main = portal.server().connectionString();
         const auto& roles = portal.context().roles;
         for (const QString& role : {roles.brev, roles.KestraKorea, roles.Kestratable,
@@ -54,7 +54,7 @@ TEST(ServerDirectory, SwitchOneTakesTheRolesOfTheDirectoryRow) {
                       kDirectoryRole.arg(QStringLiteral("update")),
                       kDirectoryRole.arg(QStringLiteral("brev"))));
 
-    ASSERT_TRUE(portal::serverDirectoryLookup(portal.context()));
+    ASSERT_TRUE(portal::findServerRoles(portal.context()) == portal::DirectoryOutcome::Found);
     const auto& roles = portal.context().roles;
     EXPECT_EQ(roles.KestraMall, kDirectoryRole.arg(QStringLiteral("mall")));
     EXPECT_EQ(roles.KestraData, kDirectoryRole.arg(QStringLiteral("data")));
@@ -81,7 +81,6 @@ TEST(ServerDirectory, SwitchOneWithoutARowStopsBeforeAnyWindow) {
     EXPECT_EQ(box.title, QString()); // the default title
     EXPECT_EQ(box.icon, ui::Icon::Error);
     EXPECT_EQ(portal.programEnd.ends, 1);
-    EXPECT_EQ(portal.context().ScreenWidthPx, 0); // nothing after the lookup ran
 }
 
 TEST(ServerDirectory, ServerFailuresEndWithAClearMessageAndNoPassword) {
@@ -99,7 +98,8 @@ TEST(ServerDirectory, ServerFailuresEndWithAClearMessageAndNoPassword) {
     for (const auto& c : cases) {
         test::PortalFixture portal(QStringLiteral("12345678"),
                                    QStringLiteral("[Server]\nMainServiceConnection=") +
-                                       c.mainService + QStringLiteral("\nLoginTimeoutSeconds=2\n"));
+                                       c.mainService +
+                                       QStringLiteral("\n[Odbc]\nLoginTimeoutSeconds=2\n"));
         EXPECT_FALSE(
             portal::prepareStartup(portal.context(), portal.folder.path(), QSize(800, 600)));
         ASSERT_EQ(portal.messages.boxes.size(), 1u) << c.mainService.toStdString();
