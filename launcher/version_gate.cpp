@@ -26,14 +26,7 @@ void VersionGate::run(const std::function<void()>& unloadWaitWindow) {
         return;
     }
 
-    const QString local = localVersion(portal.readVersionFile());
-    Update update = Update::None;
-    {
-        ui::WaitCursor hourglass;
-        PortalVersions server(parts_.settings.connectionString, parts_.settings.driver);
-        update = updateNeeded(local, server);
-    }
-
+    const Update update = askServer(localVersion(portal.readVersionFile()));
     if (update == Update::None) {
         start(portal);
         return;
@@ -41,6 +34,13 @@ void VersionGate::run(const std::function<void()>& unloadWaitWindow) {
     parts_.downloads.showModal(page(pageSuffix(update)));
     unloadWaitWindow();
     startIfInstalled(portal);
+}
+
+// The hourglass lasts until the connection has closed, whatever the server did.
+Update VersionGate::askServer(const QString& localVersion) const {
+    ui::WaitCursor hourglass;
+    PortalVersions server(parts_.settings.connectionString, parts_.settings.driver);
+    return updateNeeded(localVersion, server);
 }
 
 void VersionGate::offerDownload(const PortalInstall& portal) {

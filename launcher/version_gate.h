@@ -17,6 +17,7 @@ namespace zentrova::launcher {
 
 struct LauncherSettings;
 class PortalInstall;
+enum class Update;
 
 // The launcher's one pass: it compares the installed portal with the server,
 // opens the patch or download page when the portal needs it, then starts the
@@ -37,6 +38,7 @@ public:
     void run(const std::function<void()>& unloadWaitWindow);
 
 private:
+    Update askServer(const QString& localVersion) const;
     void offerDownload(const PortalInstall& portal);
     void startIfInstalled(const PortalInstall& portal);
     void start(const PortalInstall& portal);
