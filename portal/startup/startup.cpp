@@ -1,6 +1,5 @@
 #include "portal/startup/startup.h"
 
-#include "common/core/activity_log.h"
 #include "common/db/connection.h"
 #include "common/ui/message_boxes.h"
 #include "common/ui/program_end.h"
@@ -15,7 +14,6 @@ namespace zentrova::portal {
 
 void reportServerFailure(PortalContext& context, const std::exception& error) {
     const QString detail = QString::fromUtf8(error.what());
-    activity_log::failure(detail);
     const bool badSetting = dynamic_cast<const db::ConnectionStringError*>(&error) != nullptr;
     context.services.messages.show(
         (badSetting ? QStringLiteral("A connection setting of this installation is not valid.")
