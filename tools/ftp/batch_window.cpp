@@ -6,7 +6,7 @@
 namespace zentrova::ftp {
 
 BatchWindow::BatchWindow(const WindowLook& look, std::function<int()> batch, QWidget* parent)
-    : QDialog(parent, Qt::Tool | Qt::FramelessWindowHint), batch_(std::move(batch)) {
+    : QDialog(parent, Qt::Tool | Qt::FramelessWindowHint), batch_(std::move(batch)), timer_(this) {
     setWindowTitle(look.caption);
     setFixedSize(look.size);
     QPalette colours = palette();

@@ -1,5 +1,6 @@
 #include "tools/ftp/curl_ftp_client.h"
 
+#include <QElapsedTimer>
 #include <QSocketNotifier>
 #include <QTimer>
 #include <QUrl>
@@ -30,10 +31,17 @@ void startCurlOnce() {
 }
 
 QString describe(const TransferEnd& end) {
-    QString text = QString::fromUtf8(curl_easy_strerror(end.code));
+    QString text = end.code == CURLE_ABORTED_BY_CALLBACK
+                       ? QStringLiteral("no progress within the stall limit")
+                       : QString::fromUtf8(curl_easy_strerror(end.code));
     if (end.responseCode != 0)
         text += QStringLiteral(" (server reply %1)").arg(end.responseCode);
     return text;
+}
+
+// A request without a body still hands libcurl's notes on the file to the writer.
+size_t discardBody(char*, size_t size, size_t count, void*) {
+    return size * count;
 }
 
 size_t writeBody(char* data, size_t size, size_t count, void* sink) {
@@ -41,10 +49,33 @@ size_t writeBody(char* data, size_t size, size_t count, void* sink) {
     return static_cast<QSaveFile*>(sink)->write(data, length) == length ? size * count : 0;
 }
 
+// libcurl's own low-speed check averages over several seconds; this ends a
+// transfer once no byte has moved for the whole stall limit.
+struct StallWatch {
+    qint64 limitMs = 0;
+    curl_off_t moved = -1;
+    QElapsedTimer since;
+
+    static int onProgress(void* watch, curl_off_t, curl_off_t received, curl_off_t,
+                          curl_off_t sent) {
+        auto* self = static_cast<StallWatch*>(watch);
+        if (received + sent != self->moved) {
+            self->moved = received + sent;
+            self->since.start();
+            return 0;
+        }
+        return self->since.elapsed() >= self->limitMs ? 1 : 0;
+    }
+};
+
 } // namespace
 
-// One easy handle on one multi handle, driven by socket notifiers and a timer
-// of the event loop. The multi handle keeps the connection between transfers.
+// One easy handle on one multi handle, driven from the event loop: after
+// each step the sockets libcurl waits on are read back whole and watched by
+// notifiers, with a timer for its next deadline. (libcurl's incremental
+// socket callback loses a data socket that reuses a closed one's number, and
+// the transfer then sits until a time-out.) The multi handle keeps the
+// connection between transfers.
 class CurlFtpClient::Session {
 public:
     using Then = std::function<void(const TransferEnd&)>;
@@ -57,12 +88,8 @@ public:
             release();
             throw FtpSetupError("the FTP library cannot start");
         }
-        curl_multi_setopt(multi_, CURLMOPT_SOCKETFUNCTION, &Session::onSocket);
-        curl_multi_setopt(multi_, CURLMOPT_SOCKETDATA, this);
-        curl_multi_setopt(multi_, CURLMOPT_TIMERFUNCTION, &Session::onTimer);
-        curl_multi_setopt(multi_, CURLMOPT_TIMERDATA, this);
         timer_.setSingleShot(true);
-        QObject::connect(&timer_, &QTimer::timeout, [this] { drive(CURL_SOCKET_TIMEOUT, 0); });
+        QObject::connect(&timer_, &QTimer::timeout, [this] { step(); });
     }
     ~Session() { release(); }
     Session(const Session&) = delete;
@@ -82,15 +109,15 @@ public:
             quote_ = curl_slist_append(nullptr, transfer.quote.constData());
             curl_easy_setopt(easy_, CURLOPT_QUOTE, quote_);
         }
-        if (transfer.sink) {
-            curl_easy_setopt(easy_, CURLOPT_WRITEFUNCTION, &writeBody);
-            curl_easy_setopt(easy_, CURLOPT_WRITEDATA, transfer.sink);
-        }
+        curl_easy_setopt(easy_, CURLOPT_WRITEFUNCTION, transfer.sink ? &writeBody : &discardBody);
+        curl_easy_setopt(easy_, CURLOPT_WRITEDATA, transfer.sink);
         then_ = std::move(then);
-        if (curl_multi_add_handle(multi_, easy_) != CURLM_OK)
+        if (curl_multi_add_handle(multi_, easy_) != CURLM_OK) {
             finish(TransferEnd{CURLE_FAILED_INIT, 0});
-        else
-            running_ = true;
+            return;
+        }
+        running_ = true;
+        timer_.start(0);
     }
 
     // Ends the transfer in progress; libcurl then closes its connection.
@@ -101,6 +128,7 @@ public:
         running_ = false;
         then_ = nullptr;
         freeQuote();
+        rewatch();
     }
 
 private:
@@ -116,8 +144,12 @@ private:
         curl_easy_setopt(easy_, CURLOPT_FTP_FILEMETHOD, static_cast<long>(CURLFTPMETHOD_NOCWD));
         curl_easy_setopt(easy_, CURLOPT_CONNECTTIMEOUT, stall);
         curl_easy_setopt(easy_, CURLOPT_SERVER_RESPONSE_TIMEOUT, stall);
-        curl_easy_setopt(easy_, CURLOPT_LOW_SPEED_LIMIT, 1L);
+        curl_easy_setopt(easy_, CURLOPT_LOW_SPEED_LIMIT, 1L); // also wakes libcurl every second
         curl_easy_setopt(easy_, CURLOPT_LOW_SPEED_TIME, stall);
+        stall_ = StallWatch{stall * 1000, -1, {}};
+        curl_easy_setopt(easy_, CURLOPT_NOPROGRESS, 0L);
+        curl_easy_setopt(easy_, CURLOPT_XFERINFOFUNCTION, &StallWatch::onProgress);
+        curl_easy_setopt(easy_, CURLOPT_XFERINFODATA, &stall_);
         if (!settings_.user.isEmpty()) {
             curl_easy_setopt(easy_, CURLOPT_USERNAME, settings_.user.toUtf8().constData());
             curl_easy_setopt(easy_, CURLOPT_PASSWORD, settings_.password.toUtf8().constData());
@@ -129,39 +161,9 @@ private:
         }
     }
 
-    static int onSocket(CURL*, curl_socket_t socket, int what, void* session, void*) {
-        static_cast<Session*>(session)->watch(socket, what);
-        return 0;
-    }
-
-    static int onTimer(CURLM*, long milliseconds, void* session) {
-        QTimer& timer = static_cast<Session*>(session)->timer_;
-        if (milliseconds < 0)
-            timer.stop();
-        else
-            timer.start(static_cast<int>(milliseconds));
-        return 0;
-    }
-
-    // Notifiers are kept per socket number and only switched off, never
-    // deleted inside a callback; a new socket with the same number reuses them.
-    void watch(curl_socket_t socket, int what) {
-        SocketWatch& watch = watches_[socket];
-        if (!watch.read) {
-            watch.read = std::make_unique<QSocketNotifier>(socket, QSocketNotifier::Read);
-            watch.write = std::make_unique<QSocketNotifier>(socket, QSocketNotifier::Write);
-            QObject::connect(watch.read.get(), &QSocketNotifier::activated,
-                             [this, socket] { drive(socket, CURL_CSELECT_IN); });
-            QObject::connect(watch.write.get(), &QSocketNotifier::activated,
-                             [this, socket] { drive(socket, CURL_CSELECT_OUT); });
-        }
-        watch.read->setEnabled(what == CURL_POLL_IN || what == CURL_POLL_INOUT);
-        watch.write->setEnabled(what == CURL_POLL_OUT || what == CURL_POLL_INOUT);
-    }
-
-    void drive(curl_socket_t socket, int events) {
+    void step() {
         int running = 0;
-        curl_multi_socket_action(multi_, socket, events, &running);
+        curl_multi_perform(multi_, &running);
         int queued = 0;
         while (CURLMsg* message = curl_multi_info_read(multi_, &queued)) {
             if (message->msg != CURLMSG_DONE || message->easy_handle != easy_)
@@ -170,8 +172,50 @@ private:
             curl_easy_getinfo(easy_, CURLINFO_RESPONSE_CODE, &end.responseCode);
             curl_multi_remove_handle(multi_, easy_);
             running_ = false;
-            finish(end);
+            finish(end); // may start the next transfer
         }
+        rewatch();
+    }
+
+    // Notifiers are kept per socket number and only switched on and off, so
+    // none is deleted while it is delivering.
+    void rewatch() {
+        fd_set readable;
+        fd_set writable;
+        fd_set failed;
+        FD_ZERO(&readable);
+        FD_ZERO(&writable);
+        FD_ZERO(&failed);
+        int highest = -1;
+        long deadline = -1;
+        if (running_) {
+            curl_multi_fdset(multi_, &readable, &writable, &failed, &highest);
+            curl_multi_timeout(multi_, &deadline);
+        }
+        for (int socket = 0; socket <= highest; ++socket)
+            if (FD_ISSET(socket, &readable) || FD_ISSET(socket, &writable))
+                watchFor(socket);
+        for (auto& [socket, watch] : watches_) {
+            watch.read->setEnabled(FD_ISSET(socket, &readable));
+            watch.write->setEnabled(FD_ISSET(socket, &writable));
+        }
+        if (!running_)
+            timer_.stop();
+        else if (deadline >= 0 || highest < 0)
+            // With nothing to watch libcurl is between sockets: look again soon.
+            timer_.start(highest < 0 ? 1 : static_cast<int>(deadline));
+        else
+            timer_.stop();
+    }
+
+    void watchFor(int socket) {
+        SocketWatch& watch = watches_[socket];
+        if (watch.read)
+            return;
+        watch.read = std::make_unique<QSocketNotifier>(socket, QSocketNotifier::Read);
+        watch.write = std::make_unique<QSocketNotifier>(socket, QSocketNotifier::Write);
+        QObject::connect(watch.read.get(), &QSocketNotifier::activated, [this] { step(); });
+        QObject::connect(watch.write.get(), &QSocketNotifier::activated, [this] { step(); });
     }
 
     void finish(const TransferEnd& end) {
@@ -206,8 +250,9 @@ private:
     CURLM* multi_ = nullptr;
     CURL* easy_ = nullptr;
     curl_slist* quote_ = nullptr;
+    StallWatch stall_;
     QTimer timer_;
-    std::map<curl_socket_t, SocketWatch> watches_;
+    std::map<int, SocketWatch> watches_;
     Then then_;
     bool running_ = false;
 };
