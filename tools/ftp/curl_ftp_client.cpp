@@ -15,8 +15,8 @@ namespace {
 struct Transfer {
     QByteArray url;
     bool nobody = false;
-    QByteArray quote;          // one command sent before the transfer, if any
-    QSaveFile* sink = nullptr; // where a body goes
+    QByteArray quote;             // one command sent before the transfer, if any
+    IncomingFile* sink = nullptr; // where a body goes
 };
 
 struct TransferEnd {
@@ -45,8 +45,9 @@ size_t discardBody(char*, size_t size, size_t count, void*) {
 }
 
 size_t writeBody(char* data, size_t size, size_t count, void* sink) {
-    const qint64 length = static_cast<qint64>(size * count);
-    return static_cast<QSaveFile*>(sink)->write(data, length) == length ? size * count : 0;
+    return static_cast<IncomingFile*>(sink)->write(data, static_cast<qint64>(size * count))
+               ? size * count
+               : 0;
 }
 
 // libcurl's own low-speed check averages over several seconds; this ends a
@@ -297,8 +298,8 @@ void CurlFtpClient::execute(const QString& operation) {
 
 void CurlFtpClient::download(const Operation& operation) {
     const QString target = drives_.toHost(operation.local);
-    incoming_ = std::make_unique<QSaveFile>(target);
-    if (!incoming_->open(QIODevice::WriteOnly)) {
+    incoming_ = std::make_unique<IncomingFile>(target);
+    if (!incoming_->open()) {
         const QString reason =
             QStringLiteral("cannot write %1: %2").arg(target, incoming_->errorString());
         incoming_.reset();
@@ -313,8 +314,7 @@ void CurlFtpClient::download(const Operation& operation) {
                         else if (!incoming_->commit())
                             outcome = {false,
                                        QStringLiteral("cannot save %1: %2")
-                                           .arg(incoming_->fileName(), incoming_->errorString())};
-                        // An uncommitted file is discarded; an earlier copy stays.
+                                           .arg(incoming_->target(), incoming_->errorString())};
                         incoming_.reset();
                         end(outcome);
                     });

@@ -4,8 +4,8 @@
 #include "tools/ftp/ftp_client.h"
 #include "tools/ftp/ftp_operation.h"
 #include "tools/ftp/ftp_settings.h"
+#include "tools/ftp/incoming_file.h"
 
-#include <QSaveFile>
 #include <memory>
 
 namespace zentrova::ftp {
@@ -39,8 +39,7 @@ private:
 
     platform::DrivePaths drives_;
     std::unique_ptr<Session> session_;
-    // Written beside its target and renamed over it only when complete.
-    std::unique_ptr<QSaveFile> incoming_;
+    std::unique_ptr<IncomingFile> incoming_;
     bool executing_ = false;
     FtpOutcome outcome_;
 };
