@@ -78,6 +78,20 @@ TEST(DownloadTool, MissingListFileEndsSilentlyWithTheDefaultPointer) {
     EXPECT_TRUE(rig.logText().contains(QStringLiteral("missing")));
 }
 
+// Windows ignores letter case: the copy already there is replaced, not joined
+// by a second file.
+TEST(DownloadTool, ReplacesAnExistingCopyWhateverItsLetterCase) {
+    ToolRig rig;
+    const QByteArray fresh = rig.serve(QStringLiteral("Fennimo_2013/a.jpg"));
+    rig.temp.write(QStringLiteral("c/Kestrasoft/Fennimo_2016/A.JPG"), "last week's copy");
+    rig.writeList(kList, kTable, {QStringLiteral("a.jpg")});
+    const auto client = rig.client();
+
+    EXPECT_EQ(runTool(*client, rig.toolFile(kList)), 0);
+    EXPECT_EQ(test::filesBelow(rig.localFolder()), QStringList{QStringLiteral("A.JPG")});
+    EXPECT_EQ(test::readAll(rig.localFolder() + QStringLiteral("/A.JPG")), fresh);
+}
+
 // A file missing on the server keeps its row; the batch goes on with the next.
 TEST(DownloadTool, FailedTransferKeepsItsRowAndTheBatchGoesOn) {
     ToolRig rig;

@@ -118,7 +118,9 @@ public:
             return;
         }
         running_ = true;
-        timer_.start(0);
+        // The first step only sends; on a live connection with nothing to
+        // send the call may end here, before start returns.
+        step();
     }
 
     // Ends the transfer in progress; libcurl then closes its connection.
@@ -200,11 +202,16 @@ private:
             watch.read->setEnabled(FD_ISSET(socket, &readable));
             watch.write->setEnabled(FD_ISSET(socket, &writable));
         }
+        idleSteps_ = running_ && highest < 0 ? idleSteps_ + 1 : 0;
         if (!running_)
             timer_.stop();
-        else if (deadline >= 0 || highest < 0)
-            // With nothing to watch libcurl is between sockets: look again soon.
-            timer_.start(highest < 0 ? 1 : static_cast<int>(deadline));
+        else if (highest < 0)
+            // libcurl is between sockets (after a passive-mode reply it opens
+            // the data connection on its next step): step again at once, and
+            // only slow down should that last.
+            timer_.start(idleSteps_ <= kImmediateIdleSteps ? 0 : 1);
+        else if (deadline >= 0)
+            timer_.start(static_cast<int>(deadline));
         else
             timer_.stop();
     }
@@ -253,13 +260,15 @@ private:
     curl_slist* quote_ = nullptr;
     StallWatch stall_;
     QTimer timer_;
+    static constexpr int kImmediateIdleSteps = 3;
+    int idleSteps_ = 0;
     std::map<int, SocketWatch> watches_;
     Then then_;
     bool running_ = false;
 };
 
 CurlFtpClient::CurlFtpClient(FtpSettings settings, platform::DrivePaths drives, QObject* parent)
-    : FtpClient(parent), drives_(std::move(drives)),
+    : FtpClient(parent), localPaths_(std::move(drives)),
       session_(std::make_unique<Session>(std::move(settings))) {}
 
 CurlFtpClient::~CurlFtpClient() = default;
@@ -297,7 +306,7 @@ void CurlFtpClient::execute(const QString& operation) {
 }
 
 void CurlFtpClient::download(const Operation& operation) {
-    const QString target = drives_.toHost(operation.local);
+    const QString target = localPaths_.toHost(operation.local);
     incoming_ = std::make_unique<IncomingFile>(target);
     if (!incoming_->open()) {
         const QString reason =
@@ -311,7 +320,9 @@ void CurlFtpClient::download(const Operation& operation) {
                         FtpOutcome outcome{e.code == CURLE_OK, QString()};
                         if (!outcome.done)
                             outcome.reason = describe(e);
-                        else if (!incoming_->commit())
+                        else if (incoming_->commit())
+                            localPaths_.noteCreated(incoming_->target());
+                        else
                             outcome = {false,
                                        QStringLiteral("cannot save %1: %2")
                                            .arg(incoming_->target(), incoming_->errorString())};

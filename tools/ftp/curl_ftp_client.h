@@ -1,10 +1,10 @@
 #pragma once
 
-#include "common/platform/drive_paths.h"
 #include "tools/ftp/ftp_client.h"
 #include "tools/ftp/ftp_operation.h"
 #include "tools/ftp/ftp_settings.h"
 #include "tools/ftp/incoming_file.h"
+#include "tools/ftp/local_paths.h"
 
 #include <memory>
 
@@ -37,7 +37,7 @@ private:
     void remove(const Operation& operation);
     void confirmGone(const QString& remote, long refusal);
 
-    platform::DrivePaths drives_;
+    LocalPaths localPaths_;
     std::unique_ptr<Session> session_;
     std::unique_ptr<IncomingFile> incoming_;
     bool executing_ = false;
