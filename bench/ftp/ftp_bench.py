@@ -103,7 +103,7 @@ def write_list(path, table, names):
     db.close()
 
 
-def run_tools(args, work, port, names):
+def run_tools(args, work, port, names, lists=None):
     tool = fresh_folder(os.path.join(work, "tool"))
     drive = os.path.join(work, "c")
     local = fresh_folder(os.path.join(drive, "Kestrasoft", "Fennimo_2016"))
@@ -112,8 +112,9 @@ def run_tools(args, work, port, names):
     for program in ("Fennimo_2016_Down", "Swepto_2016"):
         with open(os.path.join(tool, program + ".ini"), "w") as f:
             f.write(settings)
-    write_list(os.path.join(tool, "DownFile2.mdb"), "picture", names)
-    write_list(os.path.join(tool, "SENDFILE_2016.mdb"), "SENDFILE", names)
+    listed = names if lists is None else lists
+    write_list(os.path.join(tool, "DownFile2.mdb"), "picture", listed)
+    write_list(os.path.join(tool, "SENDFILE_2016.mdb"), "SENDFILE", listed)
     env = dict(os.environ, QT_QPA_PLATFORM="offscreen", ZENTROVA_LOG_DIR=os.path.join(work, "log"))
 
     def tool_run(program, path):
@@ -126,7 +127,7 @@ def run_tools(args, work, port, names):
     return get, rm, local
 
 
-def run_lftp(work, port, names):
+def run_lftp(work, port, names, commands=True):
     local = fresh_folder(os.path.join(work, "lftp"))
     prelude = ("set ftp:ssl-allow no; set ftp:passive-mode on; set net:max-retries 1; "
                "set xfer:clobber on; open -u %s,%s -p %d 127.0.0.1\n" % (USER, PASSWORD, port))
@@ -134,10 +135,12 @@ def run_lftp(work, port, names):
     rm_script = os.path.join(work, "rm.lftp")
     with open(get_script, "w") as f:
         f.write(prelude)
-        f.writelines("get Fennimo_2013/%s -o %s/%s\n" % (n, local, n) for n in names)
+        if commands:
+            f.writelines("get Fennimo_2013/%s -o %s/%s\n" % (n, local, n) for n in names)
     with open(rm_script, "w") as f:
         f.write(prelude)
-        f.writelines("rm Corvane_2016/%s\n" % n for n in names)
+        if commands:
+            f.writelines("rm Corvane_2016/%s\n" % n for n in names)
     get = timed(lambda: subprocess.run(["lftp", "-f", get_script], check=True,
                                        stdout=subprocess.DEVNULL))
     rm = timed(lambda: subprocess.run(["lftp", "-f", rm_script], check=True,
@@ -195,12 +198,20 @@ def main():
                 if label not in best or get + rm < sum(best[label]):
                     best[label] = (get, rm)
                     cpu[label] = spent
+        # What a run costs before its first file: program start and the
+        # window's two ticks for the tools, program start for lftp.
+        startup = {}
+        for label, run in (("tools", lambda: run_tools(args, work, server.port, names, [])),
+                           ("lftp", lambda: run_lftp(work, server.port, names, False))):
+            startup[label] = min(sum(run()[:2]) / 2 for _ in range(args.rounds))
     finally:
         server.stop()
         shutil.rmtree(work, ignore_errors=True)
 
     n = args.files
     print("%d files of %d bytes, loopback pyftpdlib, best of %d round(s)" % (n, args.size, args.rounds))
+    print("start-up with nothing to do: tools %.0f ms, lftp %.0f ms (per program run)" % (
+        startup["tools"] * 1000, startup["lftp"] * 1000))
     print("%-14s %12s %12s %12s %14s" % ("", "get files/s", "rm files/s", "both files/s",
                                          "client CPU ms"))
     rates = {}

@@ -84,13 +84,11 @@ BatchSummary runListBatch(FtpClient& client, const ListBatchPlan& plan) {
             }
             if (plan.cancel == ListBatchPlan::Cancel::AfterEachFile)
                 client.cancel();
-            if (result.kind == JobResult::Kind::NoConnection) {
-                summary.unreachable = true;
-                break;
-            }
+            if (result.kind == JobResult::Kind::NoConnection)
+                break; // the rest would fail the same way
         }
         deletes.save();
-    } catch (const LocalDbError&) {
+    } catch (...) {
         deletes.saveIfPossible();
         throw;
     }

@@ -18,8 +18,7 @@ struct ListBatchPlan {
 
 struct BatchSummary {
     int done = 0;
-    int kept = 0;             // rows left for the next run
-    bool unreachable = false; // the server could not be reached; the batch stopped there
+    int kept = 0; // rows left for the next run
 };
 
 // Runs one FTP job per row in stored order. A row whose job is done is
