@@ -13,9 +13,10 @@ namespace {
 using localdb::LocalDatabase;
 using localdb::LocalDbError;
 
-// Deleted rows are saved in groups at most a quarter second old: the disk is
-// not waited for after every file, and a crash costs at most that much work
-// done again (a file fetched or deleted twice does no harm).
+// Deleted rows are saved in groups, a group once it is a quarter second old
+// and the last one at the end, so the disk is not waited for after every
+// file. A crash costs only the rows done since the last save: their files are
+// fetched or deleted again on the next run, which does no harm.
 class GroupedDeletes {
 public:
     explicit GroupedDeletes(LocalDatabase& db) : db_(db) {}
