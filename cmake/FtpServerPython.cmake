@@ -1,0 +1,15 @@
+# The FTP tests and benchmarks run a real pyftpdlib server. Find a Python
+# that has it: the system's, even when another Python comes first on the PATH.
+set(FTP_SERVER_PYTHON "")
+foreach(candidate /usr/bin/python3 python3)
+  execute_process(COMMAND ${candidate} -c "import pyftpdlib"
+    RESULT_VARIABLE no_pyftpdlib OUTPUT_QUIET ERROR_QUIET)
+  if(no_pyftpdlib EQUAL 0)
+    set(FTP_SERVER_PYTHON ${candidate})
+    break()
+  endif()
+endforeach()
+if(NOT FTP_SERVER_PYTHON)
+  message(FATAL_ERROR "No Python with pyftpdlib: run scripts/setup")
+endif()
+set(FTP_SERVER_SCRIPT ${PROJECT_SOURCE_DIR}/tests/support/ftp_server.py)

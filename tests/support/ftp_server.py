@@ -1,0 +1,80 @@
+#!/usr/bin/env python3
+"""A loopback FTP server for the tests and benchmarks of the FTP tools.
+
+Binds 127.0.0.1 on a free port, prints "port N" on one line and serves until
+it is stopped. Faults can be planted on named files: --die-on ends the server
+in the middle of sending that file, --hang-on stops it answering there.
+"""
+import argparse
+import os
+import sys
+import time
+
+from pyftpdlib.authorizers import DummyAuthorizer
+from pyftpdlib.filesystems import AbstractedFS
+from pyftpdlib.handlers import FTPHandler, TLS_FTPHandler
+from pyftpdlib.servers import FTPServer
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--root", required=True)
+    parser.add_argument("--user", required=True)
+    parser.add_argument("--password", required=True)
+    parser.add_argument("--readonly-user", help="NAME:PASSWORD of a user who may not delete")
+    parser.add_argument("--die-on", help="file name: the server ends part-way through sending it")
+    parser.add_argument("--hang-on", help="file name: the server stops answering part-way through it")
+    parser.add_argument("--tls-cert", help="PEM holding certificate and key: explicit FTPS")
+    args = parser.parse_args()
+
+    authorizer = DummyAuthorizer()
+    authorizer.add_user(args.user, args.password, args.root, perm="elradfmwMT")
+    if args.readonly_user:
+        name, password = args.readonly_user.split(":", 1)
+        authorizer.add_user(name, password, args.root, perm="elr")
+
+    class FaultyFile:
+        """Sends the first block of a file, then fails the way it was asked to."""
+
+        def __init__(self, inner, fault):
+            self._inner = inner
+            self._fault = fault
+            self._blocks = 0
+
+        def read(self, size=-1):
+            self._blocks += 1
+            if self._blocks > 1:
+                if self._fault == "die":
+                    os._exit(3)
+                time.sleep(3600)
+            return self._inner.read(size)
+
+        def __getattr__(self, name):
+            return getattr(self._inner, name)
+
+    class FaultyFS(AbstractedFS):
+        def open(self, filename, mode):
+            inner = super().open(filename, mode)
+            base = os.path.basename(filename)
+            if "r" in mode and base == args.die_on:
+                return FaultyFile(inner, "die")
+            if "r" in mode and base == args.hang_on:
+                return FaultyFile(inner, "hang")
+            return inner
+
+    handler = TLS_FTPHandler if args.tls_cert else FTPHandler
+    if args.tls_cert:
+        handler.certfile = args.tls_cert
+    handler.authorizer = authorizer
+    handler.abstracted_fs = FaultyFS
+    handler.use_sendfile = False
+    handler.banner = "ready"
+
+    server = FTPServer(("127.0.0.1", 0), handler)
+    server.max_cons = 2048
+    print("port %d" % server.socket.getsockname()[1], flush=True)
+    server.serve_forever(handle_exit=True)
+
+
+if __name__ == "__main__":
+    sys.exit(main())

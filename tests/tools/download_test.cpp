@@ -1,0 +1,195 @@
+#include "tests/tools/recording_client.h"
+#include "tests/tools/tool_rig.h"
+#include "tools/download/download_batch.h"
+#include "tools/ftp/batch_window.h"
+
+#include <QGuiApplication>
+#include <QTcpServer>
+#include <gtest/gtest.h>
+
+using namespace zentrova;
+using test::RecordingClient;
+using test::ToolRig;
+
+namespace {
+
+const QString kList = QStringLiteral("DownFile2.mdb");
+const QString kTable = QStringLiteral("picture");
+
+QString getText(const QString& name) {
+    return QStringLiteral("Get Fennimo_2013/") + name +
+           QStringLiteral("  C:\\Kestrasoft\\Fennimo_2016\\") + name;
+}
+
+// Runs the tool as its program does: the window starts the batch by itself.
+int runTool(ftp::FtpClient& client, const QString& listPath) {
+    ftp::BatchWindow window(download::windowLook(),
+                            [&] { return download::runDownloadBatch(client, listPath); });
+    return window.exec();
+}
+
+} // namespace
+
+TEST(DownloadTool, FetchesEveryListedPictureInStoredOrderOverOneSession) {
+    ToolRig rig;
+    const QStringList names{QStringLiteral("a.jpg"), QStringLiteral("사진 1.jpg"),
+                            QStringLiteral("b#c%20d.jpg")};
+    for (const QString& name : names)
+        rig.serve(QStringLiteral("Fennimo_2013/") + name);
+    rig.writeList(kList, kTable, names);
+    const auto real = rig.client();
+    RecordingClient client(*real);
+
+    EXPECT_EQ(runTool(client, rig.toolFile(kList)), 0);
+
+    EXPECT_EQ(client.calls,
+              QStringList({QStringLiteral("request"), getText(names[0]), QStringLiteral("request"),
+                           getText(names[1]), QStringLiteral("request"), getText(names[2]),
+                           QStringLiteral("Cancel")}));
+    EXPECT_EQ(client.calls[1],
+              QStringLiteral("Get Fennimo_2013/a.jpg  C:\\Kestrasoft\\Fennimo_2016\\a.jpg"));
+    EXPECT_TRUE(rig.listed(kList, kTable).isEmpty());
+    for (const QString& name : names)
+        EXPECT_EQ(test::readAll(rig.localFolder() + QLatin1Char('/') + name),
+                  rig.served(QStringLiteral("Fennimo_2013/") + name))
+            << name.toStdString();
+    EXPECT_EQ(test::filesBelow(rig.localFolder()).size(), names.size());
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+}
+
+TEST(DownloadTool, EmptyListCancelsOnceWithoutContactingTheServer) {
+    ToolRig rig;
+    rig.writeList(kList, kTable, {});
+    const auto real = rig.client();
+    RecordingClient client(*real);
+
+    EXPECT_EQ(runTool(client, rig.toolFile(kList)), 0);
+    EXPECT_EQ(client.calls, QStringList{QStringLiteral("Cancel")});
+}
+
+TEST(DownloadTool, MissingListFileEndsSilentlyWithTheDefaultPointer) {
+    ToolRig rig;
+    const auto real = rig.client();
+    RecordingClient client(*real);
+
+    EXPECT_EQ(runTool(client, rig.toolFile(kList)), 1);
+    EXPECT_TRUE(client.calls.isEmpty());
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    EXPECT_TRUE(rig.logText().contains(QStringLiteral("missing")));
+}
+
+// Windows ignores letter case: the copy already there is replaced, not joined
+// by a second file.
+TEST(DownloadTool, ReplacesAnExistingCopyWhateverItsLetterCase) {
+    ToolRig rig;
+    const QByteArray fresh = rig.serve(QStringLiteral("Fennimo_2013/a.jpg"));
+    rig.temp.write(QStringLiteral("c/Kestrasoft/Fennimo_2016/A.JPG"), "last week's copy");
+    rig.writeList(kList, kTable, {QStringLiteral("a.jpg")});
+    const auto client = rig.client();
+
+    EXPECT_EQ(runTool(*client, rig.toolFile(kList)), 0);
+    EXPECT_EQ(test::filesBelow(rig.localFolder()), QStringList{QStringLiteral("A.JPG")});
+    EXPECT_EQ(test::readAll(rig.localFolder() + QStringLiteral("/A.JPG")), fresh);
+}
+
+// A file missing on the server keeps its row; the batch goes on with the next.
+TEST(DownloadTool, FailedTransferKeepsItsRowAndTheBatchGoesOn) {
+    ToolRig rig;
+    rig.serve(QStringLiteral("Fennimo_2013/b.jpg"));
+    rig.writeList(kList, kTable, {QStringLiteral("gone.jpg"), QStringLiteral("b.jpg")});
+    const auto client = rig.client();
+
+    EXPECT_EQ(runTool(*client, rig.toolFile(kList)), 1);
+    EXPECT_EQ(rig.listed(kList, kTable), QStringList{QStringLiteral("gone.jpg")});
+    EXPECT_EQ(test::filesBelow(rig.localFolder()), QStringList{QStringLiteral("b.jpg")});
+    EXPECT_TRUE(rig.logText().contains(getText(QStringLiteral("gone.jpg"))));
+}
+
+TEST(DownloadTool, ServerDownKeepsEveryRowAndLogsNoCredentials) {
+    ToolRig rig;
+    rig.writeList(kList, kTable, {QStringLiteral("a.jpg"), QStringLiteral("b.jpg")});
+    rig.server.stop();
+    const auto real = rig.client();
+    RecordingClient client(*real);
+
+    EXPECT_EQ(runTool(client, rig.toolFile(kList)), 1);
+    EXPECT_EQ(client.calls, QStringList({QStringLiteral("request"), QStringLiteral("Cancel")}));
+    EXPECT_EQ(rig.listed(kList, kTable),
+              QStringList({QStringLiteral("a.jpg"), QStringLiteral("b.jpg")}));
+    EXPECT_TRUE(test::filesBelow(rig.localFolder()).isEmpty());
+    const QString log = rig.logText();
+    EXPECT_TRUE(log.contains(QStringLiteral("failure")));
+    for (const QString& secret :
+         {test::FtpTestServer::kPassword, test::FtpTestServer::kUser, QStringLiteral("127.0.0.1")})
+        EXPECT_FALSE(log.contains(secret)) << secret.toStdString();
+}
+
+// The server ends or stops answering part-way through a file: that row and
+// the rows after it stay, and the copy already on disk is left as it was.
+class ServerFaultMidBatch : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(ServerFaultMidBatch, KeepsUnfinishedRowsAndLeavesNoPartialFile) {
+    ToolRig rig({QLatin1String(GetParam()), QStringLiteral("big.jpg")});
+    rig.serve(QStringLiteral("Fennimo_2013/a.jpg"));
+    rig.serve(QStringLiteral("Fennimo_2013/big.jpg"), 4 * 1024 * 1024);
+    rig.serve(QStringLiteral("Fennimo_2013/c.jpg"));
+    const QByteArray earlierCopy("the copy fetched last week");
+    rig.temp.write(QStringLiteral("c/Kestrasoft/Fennimo_2016/big.jpg"), earlierCopy);
+    rig.writeList(kList, kTable,
+                  {QStringLiteral("a.jpg"), QStringLiteral("big.jpg"), QStringLiteral("c.jpg")});
+    const auto client = rig.client(rig.config(1));
+
+    EXPECT_EQ(runTool(*client, rig.toolFile(kList)), 1);
+    EXPECT_EQ(rig.listed(kList, kTable),
+              QStringList({QStringLiteral("big.jpg"), QStringLiteral("c.jpg")}))
+        << rig.logText().toStdString();
+    EXPECT_EQ(test::filesBelow(rig.localFolder()),
+              QStringList({QStringLiteral("a.jpg"), QStringLiteral("big.jpg")}));
+    EXPECT_EQ(test::readAll(rig.localFolder() + QStringLiteral("/big.jpg")), earlierCopy);
+}
+
+INSTANTIATE_TEST_SUITE_P(DownloadTool, ServerFaultMidBatch,
+                         ::testing::Values("--die-on", "--hang-on"));
+
+// A server that accepts the connection and never greets must not hold the
+// batch for ever.
+TEST(DownloadTool, SilentServerFailsAfterTheStallLimit) {
+    ToolRig rig;
+    QTcpServer silent;
+    ASSERT_TRUE(silent.listen(QHostAddress::LocalHost));
+    rig.writeList(kList, kTable, {QStringLiteral("a.jpg")});
+    DeploymentConfig config = rig.config(1);
+    config.set(QStringLiteral("Ftp/Host"), QStringLiteral("127.0.0.1:%1").arg(silent.serverPort()));
+    const auto client = rig.client(config);
+
+    EXPECT_EQ(runTool(*client, rig.toolFile(kList)), 1);
+    EXPECT_EQ(rig.listed(kList, kTable), QStringList{QStringLiteral("a.jpg")});
+}
+
+TEST(DownloadTool, RefusedNamesKeepTheirRowsAndTouchNothing) {
+    ToolRig rig;
+    rig.serve(QStringLiteral("escape.jpg"));
+    rig.serve(QStringLiteral("Fennimo_2013/ok.jpg"));
+    rig.serve(QStringLiteral("Fennimo_2013/keep.jpg"));
+    const QStringList refused{QStringLiteral("../escape.jpg"),
+                              QStringLiteral("..\\escape.jpg"),
+                              QStringLiteral("sub/../../escape.jpg"),
+                              QStringLiteral("/escape.jpg"),
+                              QStringLiteral("C:\\escape.jpg"),
+                              QStringLiteral("ok.jpg\r\nDELE Fennimo_2013/keep.jpg"),
+                              QString::fromUtf8("ok.jpg\0", 7)};
+    rig.writeList(kList, kTable, refused + QStringList{QStringLiteral("ok.jpg")});
+    const QStringList serverBefore = test::filesBelow(rig.serverFolder());
+    const auto real = rig.client();
+    RecordingClient client(*real);
+
+    EXPECT_EQ(runTool(client, rig.toolFile(kList)), 1);
+    EXPECT_EQ(client.calls,
+              QStringList({QStringLiteral("request"), getText(QStringLiteral("ok.jpg")),
+                           QStringLiteral("Cancel")}));
+    EXPECT_EQ(rig.listed(kList, kTable), refused);
+    EXPECT_EQ(test::filesBelow(rig.driveFolder()),
+              QStringList{QStringLiteral("Kestrasoft/Fennimo_2016/ok.jpg")});
+    EXPECT_EQ(test::filesBelow(rig.serverFolder()), serverBefore);
+    EXPECT_EQ(rig.logText().count(QStringLiteral("refused")), refused.size());
+}

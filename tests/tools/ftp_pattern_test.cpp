@@ -1,0 +1,162 @@
+#include "common/core/deployment_config.h"
+#include "tests/tools/tool_rig.h"
+#include "tools/download/download_batch.h"
+#include "tools/ftp/batch_window.h"
+#include "tools/ftp/file_name.h"
+#include "tools/ftp/ftp_settings.h"
+#include "tools/remove/remove_batch.h"
+
+#include <QEventLoop>
+#include <QProcess>
+#include <QPushButton>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+using namespace zentrova;
+
+namespace {
+
+class UnexpectedErrorReport final : public remove::ErrorReport {
+public:
+    void show(const QString&, const QString& text) override { ADD_FAILURE() << text.toStdString(); }
+};
+
+} // namespace
+
+TEST(BatchWindow, StartsTheBatchOnTheSecondTickOnce) {
+    int runs = 0;
+    quint16 ticksAtStart = 0;
+    ftp::BatchWindow* self = nullptr;
+    ftp::BatchWindow window(download::windowLook(), [&] {
+        ++runs;
+        ticksAtStart = self->ticks();
+        return 7;
+    });
+    self = &window;
+
+    EXPECT_EQ(window.exec(), 7);
+    EXPECT_EQ(ticksAtStart, 2);
+    QEventLoop later;
+    QTimer::singleShot(60, &later, &QEventLoop::quit);
+    later.exec();
+    EXPECT_EQ(runs, 1);
+    EXPECT_FALSE(window.findChild<QTimer*>(QStringLiteral("Timer2"))->isActive());
+}
+
+struct LookCase {
+    const char* tool;
+    ftp::WindowLook look;
+    QString caption;
+    QSize size;
+    QString button;
+};
+
+TEST(BatchWindow, ToolsLookAsTheirFormsSay) {
+    const LookCase cases[] = {
+        {"download", download::windowLook(), QStringLiteral("Sound Files Download..."),
+         QSize(13, 17), QStringLiteral("Command1")},
+        {"remove", remove::windowLook(), QStringLiteral("Form1"), QSize(13, 15),
+         QStringLiteral("Send")},
+    };
+    for (const LookCase& c : cases) {
+        SCOPED_TRACE(c.tool);
+        ftp::BatchWindow window(c.look, [] { return 0; });
+        EXPECT_EQ(window.windowTitle(), c.caption);
+        EXPECT_EQ(window.minimumSize(), c.size);
+        EXPECT_EQ(window.maximumSize(), c.size);
+        EXPECT_TRUE(window.windowFlags().testFlag(Qt::FramelessWindowHint));
+        EXPECT_EQ(window.windowType(), Qt::Tool);
+        EXPECT_EQ(window.palette().color(QPalette::Window), QColor(0, 64, 64));
+        const auto* send = window.findChild<QPushButton*>();
+        ASSERT_NE(send, nullptr);
+        EXPECT_EQ(send->text(), c.button);
+        EXPECT_TRUE(send->isHidden());
+    }
+}
+
+TEST(FileName, RefusesNamesThatLeaveTheFolderOrBreakTheOperation) {
+    const struct {
+        QString name;
+        bool refused;
+    } cases[] = {
+        {QStringLiteral("a.jpg"), false},     {QStringLiteral("사진 1.jpg"), false},
+        {QStringLiteral("sub/a.jpg"), false}, {QStringLiteral("a..b.jpg"), false},
+        {QStringLiteral("..a.jpg"), false},   {QString(), true},
+        {QStringLiteral(".."), true},         {QStringLiteral("a/../../b"), true},
+        {QStringLiteral("a\\..\\b"), true},   {QStringLiteral("\\b"), true},
+        {QStringLiteral("/b"), true},         {QStringLiteral("c:b"), true},
+        {QStringLiteral("a\rb"), true},       {QStringLiteral("a\tb"), true},
+        {QStringLiteral("a  b"), true},       {QStringLiteral("a "), true},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ftp::refusalOf(c.name).has_value(), c.refused)
+            << ftp::printableName(c.name).toStdString();
+}
+
+TEST(FtpSettings, HostIsABareHostWithAnOptionalPort) {
+    const struct {
+        QString host;
+        bool accepted;
+    } cases[] = {
+        {QStringLiteral("ftp.academy.example"), true},
+        {QStringLiteral("127.0.0.1:2121"), true},
+        {QString(), false},
+        {QStringLiteral("ftp://ftp.academy.example"), false},
+        {QStringLiteral("user@ftp.academy.example"), false},
+        {QStringLiteral("ftp.academy.example/pictures"), false},
+    };
+    for (const auto& c : cases) {
+        DeploymentConfig config;
+        config.set(QStringLiteral("Ftp/Host"), c.host);
+        bool accepted = true;
+        try {
+            ftp::FtpSettings::fromConfig(config);
+        } catch (const ftp::FtpSetupError&) {
+            accepted = false;
+        }
+        EXPECT_EQ(accepted, c.accepted) << c.host.toStdString();
+    }
+}
+
+// Explicit FTPS against a server with a certificate of its own: trusted
+// through TlsCaFile it works; without it the certificate check refuses. (The
+// remover shows it: pyftpdlib's TLS data channel does not take libcurl's
+// handshake, and a delete needs none.)
+TEST(FtpSettings, TlsChecksTheServerCertificate) {
+    test::TempFolder keys;
+    const QString pem = keys.file(QStringLiteral("server.pem"));
+    const QString certificate = keys.file(QStringLiteral("server.crt"));
+    QProcess openssl;
+    openssl.start(QStringLiteral("openssl"),
+                  {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"),
+                   QStringLiteral("rsa:2048"), QStringLiteral("-nodes"), QStringLiteral("-days"),
+                   QStringLiteral("1"), QStringLiteral("-subj"), QStringLiteral("/CN=127.0.0.1"),
+                   QStringLiteral("-addext"), QStringLiteral("subjectAltName=IP:127.0.0.1"),
+                   QStringLiteral("-keyout"), pem, QStringLiteral("-out"), certificate});
+    ASSERT_TRUE(openssl.waitForFinished(60000));
+    ASSERT_EQ(openssl.exitCode(), 0);
+    QFile keyAndCertificate(pem);
+    ASSERT_TRUE(keyAndCertificate.open(QIODevice::Append));
+    keyAndCertificate.write(test::readAll(certificate));
+    keyAndCertificate.close();
+
+    test::ToolRig rig({QStringLiteral("--tls-cert"), pem});
+    rig.serve(QStringLiteral("Corvane_2016/old.wav"));
+    const QString list = QString::fromLatin1(remove::kListFile);
+    for (const bool trusted : {false, true}) {
+        SCOPED_TRACE(trusted);
+        rig.writeList(list, QStringLiteral("SENDFILE"), {QStringLiteral("old.wav")});
+        DeploymentConfig config = rig.config();
+        config.set(QStringLiteral("Ftp/Tls"), QStringLiteral("yes"));
+        if (trusted)
+            config.set(QStringLiteral("Ftp/TlsCaFile"), certificate);
+        const auto client = rig.client(config);
+        UnexpectedErrorReport report;
+
+        EXPECT_EQ(remove::runRemoveBatch(*client, rig.toolFile(list), report), trusted ? 0 : 1);
+        EXPECT_EQ(rig.listed(list, QStringLiteral("SENDFILE")).isEmpty(), trusted);
+        EXPECT_EQ(QFile::exists(rig.serverFolder() + QStringLiteral("/Corvane_2016/old.wav")),
+                  !trusted);
+        QFile::remove(rig.toolFile(list));
+    }
+}

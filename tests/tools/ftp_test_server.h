@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+
+namespace zentrova::test {
+
+// A real FTP server (pyftpdlib) on a free loopback port, serving a folder,
+// for the life of the object. It knows two users: one who may do anything
+// and one who may only read.
+class FtpTestServer {
+public:
+    static inline const QString kUser = QStringLiteral("teacher");
+    static inline const QString kPassword = QStringLiteral("pw-Quill-7c1f");
+    static inline const QString kReadOnlyUser = QStringLiteral("viewer");
+    static inline const QString kReadOnlyPassword = QStringLiteral("pw-Lark-09ad");
+
+    // extraArguments plant faults or TLS (see tests/support/ftp_server.py).
+    explicit FtpTestServer(const QString& root, const QStringList& extraArguments = {});
+    ~FtpTestServer();
+    FtpTestServer(const FtpTestServer&) = delete;
+    FtpTestServer& operator=(const FtpTestServer&) = delete;
+
+    // "127.0.0.1:port", as the Host setting takes it.
+    QString host() const;
+    void stop();
+
+private:
+    QProcess process_;
+    quint16 port_ = 0;
+};
+
+} // namespace zentrova::test

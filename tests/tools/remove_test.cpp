@@ -1,0 +1,148 @@
+#include "tests/tools/recording_client.h"
+#include "tests/tools/tool_rig.h"
+#include "tools/ftp/batch_window.h"
+#include "tools/remove/remove_batch.h"
+
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <gtest/gtest.h>
+
+using namespace zentrova;
+using test::RecordingClient;
+using test::ToolRig;
+
+namespace {
+
+const QString kList = QStringLiteral("SENDFILE_2016.mdb");
+const QString kTable = QStringLiteral("SENDFILE");
+
+class RecordingErrorReport final : public remove::ErrorReport {
+public:
+    void show(const QString& title, const QString& text) override {
+        shown << title + QStringLiteral(" | ") + text;
+        pointerWasDefault = QGuiApplication::overrideCursor() == nullptr;
+    }
+    QStringList shown;
+    bool pointerWasDefault = false;
+};
+
+int runTool(ftp::FtpClient& client, const QString& listPath, remove::ErrorReport& report) {
+    ftp::BatchWindow window(remove::windowLook(),
+                            [&] { return remove::runRemoveBatch(client, listPath, report); });
+    return window.exec();
+}
+
+bool onServer(const ToolRig& rig, const QString& relative) {
+    return QFileInfo::exists(rig.serverFolder() + QLatin1Char('/') + relative);
+}
+
+} // namespace
+
+TEST(Remover, DeletesEveryListedFileCancellingAfterEach) {
+    ToolRig rig;
+    rig.serve(QStringLiteral("Corvane_2016/old.wav"));
+    rig.serve(QStringLiteral("Corvane_2016/녹음 2.wav"));
+    rig.serve(QStringLiteral("Corvane_2016/stays.wav"));
+    rig.writeList(kList, kTable, {QStringLiteral("old.wav"), QStringLiteral("녹음 2.wav")});
+    const auto real = rig.client();
+    RecordingClient client(*real);
+    RecordingErrorReport report;
+
+    EXPECT_EQ(runTool(client, rig.toolFile(kList), report), 0);
+
+    EXPECT_EQ(
+        client.calls,
+        QStringList({QStringLiteral("request"), QStringLiteral("Delete Corvane_2016/old.wav"),
+                     QStringLiteral("Cancel"), QStringLiteral("request"),
+                     QStringLiteral("Delete Corvane_2016/녹음 2.wav"), QStringLiteral("Cancel")}));
+    EXPECT_TRUE(rig.listed(kList, kTable).isEmpty());
+    EXPECT_EQ(test::filesBelow(rig.serverFolder()),
+              QStringList{QStringLiteral("Corvane_2016/stays.wav")});
+    EXPECT_TRUE(report.shown.isEmpty());
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+}
+
+// A user who may not delete gets the same reply for a missing file and for a
+// refusal; only the missing one counts as done.
+TEST(Remover, NoSuchFileCountsAsDoneButARefusalKeepsTheRow) {
+    ToolRig rig;
+    rig.serve(QStringLiteral("Corvane_2016/protected.wav"));
+    rig.writeList(kList, kTable, {QStringLiteral("gone.wav"), QStringLiteral("protected.wav")});
+    DeploymentConfig config = rig.config();
+    config.set(QStringLiteral("Ftp/User"), test::FtpTestServer::kReadOnlyUser);
+    config.set(QStringLiteral("Ftp/Password"), test::FtpTestServer::kReadOnlyPassword);
+    const auto client = rig.client(config);
+    RecordingErrorReport report;
+
+    EXPECT_EQ(runTool(*client, rig.toolFile(kList), report), 1);
+    EXPECT_EQ(rig.listed(kList, kTable), QStringList{QStringLiteral("protected.wav")});
+    EXPECT_TRUE(onServer(rig, QStringLiteral("Corvane_2016/protected.wav")));
+    EXPECT_TRUE(report.shown.isEmpty());
+}
+
+TEST(Remover, MissingListFileIsReportedWithItsNumberThenStops) {
+    ToolRig rig;
+    const auto real = rig.client();
+    RecordingClient client(*real);
+    RecordingErrorReport report;
+
+    EXPECT_EQ(runTool(client, rig.toolFile(kList), report), 1);
+    ASSERT_EQ(report.shown.size(), 1);
+    EXPECT_TRUE(report.shown[0].contains(QStringLiteral("Error 2:\r\n\r\n")));
+    EXPECT_TRUE(report.shown[0].contains(QStringLiteral("missing")));
+    EXPECT_TRUE(report.pointerWasDefault);
+    EXPECT_TRUE(client.calls.isEmpty());
+}
+
+TEST(Remover, EmptyListEndsWithoutContactingTheServer) {
+    ToolRig rig;
+    rig.writeList(kList, kTable, {});
+    const auto real = rig.client();
+    RecordingClient client(*real);
+    RecordingErrorReport report;
+
+    EXPECT_EQ(runTool(client, rig.toolFile(kList), report), 0);
+    EXPECT_TRUE(client.calls.isEmpty());
+}
+
+TEST(Remover, ServerStoppedMidBatchKeepsTheUnfinishedRows) {
+    ToolRig rig;
+    for (const char* name : {"Corvane_2016/1.wav", "Corvane_2016/2.wav", "Corvane_2016/3.wav"})
+        rig.serve(QLatin1String(name));
+    rig.writeList(kList, kTable,
+                  {QStringLiteral("1.wav"), QStringLiteral("2.wav"), QStringLiteral("3.wav")});
+    const auto real = rig.client();
+    RecordingClient client(*real);
+    client.beforeExecute = [&](const QString& operation) {
+        if (operation.endsWith(QStringLiteral("2.wav")))
+            rig.server.stop();
+    };
+    RecordingErrorReport report;
+
+    EXPECT_EQ(runTool(client, rig.toolFile(kList), report), 1);
+    EXPECT_EQ(rig.listed(kList, kTable),
+              QStringList({QStringLiteral("2.wav"), QStringLiteral("3.wav")}));
+    EXPECT_FALSE(onServer(rig, QStringLiteral("Corvane_2016/1.wav")));
+    EXPECT_TRUE(onServer(rig, QStringLiteral("Corvane_2016/2.wav")));
+    EXPECT_EQ(client.calls.last(), QStringLiteral("Cancel"));
+    EXPECT_TRUE(report.shown.isEmpty());
+}
+
+TEST(Remover, RefusedNamesKeepTheirRowsAndTouchNothing) {
+    ToolRig rig;
+    rig.serve(QStringLiteral("escape.wav"));
+    rig.serve(QStringLiteral("Corvane_2016/keep.wav"));
+    rig.serve(QStringLiteral("Corvane_2016/ok.wav"));
+    const QStringList refused{
+        QStringLiteral("../escape.wav"), QStringLiteral("sub\\..\\..\\escape.wav"),
+        QStringLiteral("/escape.wav"), QStringLiteral("x\r\nDELE Corvane_2016/keep.wav"),
+        QStringLiteral("x\nDELE Corvane_2016/keep.wav")};
+    rig.writeList(kList, kTable, refused + QStringList{QStringLiteral("ok.wav")});
+    const auto client = rig.client();
+    RecordingErrorReport report;
+
+    EXPECT_EQ(runTool(*client, rig.toolFile(kList), report), 1);
+    EXPECT_EQ(rig.listed(kList, kTable), refused);
+    EXPECT_EQ(test::filesBelow(rig.serverFolder()),
+              QStringList({QStringLiteral("Corvane_2016/keep.wav"), QStringLiteral("escape.wav")}));
+}

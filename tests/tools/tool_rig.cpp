@@ -1,0 +1,100 @@
+#include "tests/tools/tool_rig.h"
+
+#include "common/core/activity_log.h"
+#include "common/localdb/local_database.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QRandomGenerator>
+
+namespace zentrova::test {
+namespace {
+
+QString makeFolder(const QString& path) {
+    QDir().mkpath(path);
+    return path;
+}
+
+} // namespace
+
+ToolRig::ToolRig(const QStringList& serverArguments)
+    : server(makeFolder(temp.path() + QStringLiteral("/server")), serverArguments) {
+    makeFolder(toolFile(QString()));
+    makeFolder(localFolder());
+    activity_log::openFile(temp.path() + QStringLiteral("/log/tool.log"));
+}
+
+ToolRig::~ToolRig() {
+    activity_log::close();
+}
+
+QString ToolRig::localFolder() const {
+    return driveFolder() + QStringLiteral("/Kestrasoft/Fennimo_2016");
+}
+
+QByteArray ToolRig::serve(const QString& relative, int size) const {
+    QByteArray bytes(size, Qt::Uninitialized);
+    QRandomGenerator::global()->fillRange(reinterpret_cast<quint32*>(bytes.data()), size / 4);
+    temp.write(QStringLiteral("server/") + relative, bytes);
+    return bytes;
+}
+
+QByteArray ToolRig::served(const QString& relative) const {
+    return readAll(serverFolder() + QLatin1Char('/') + relative);
+}
+
+void ToolRig::writeList(const QString& listFile, const QString& table,
+                        const QStringList& names) const {
+    auto db = localdb::LocalDatabase::create(toolFile(listFile));
+    db.exec(QStringLiteral("CREATE TABLE %1 (FileName TEXT, Added TEXT)").arg(table));
+    auto rows = db.table(table);
+    for (const QString& name : names)
+        rows.addNew({{QStringLiteral("FileName"), name},
+                     {QStringLiteral("Added"), QStringLiteral("2016-03-02")}});
+}
+
+QStringList ToolRig::listed(const QString& listFile, const QString& table) const {
+    auto db = localdb::LocalDatabase::open(toolFile(listFile));
+    auto rows = db.table(table);
+    QStringList names;
+    for (rows.moveFirst(); !rows.eof(); rows.moveNext())
+        names << rows.text(QStringLiteral("FileName"));
+    return names;
+}
+
+DeploymentConfig ToolRig::config(int stallSeconds) const {
+    DeploymentConfig config;
+    config.set(QStringLiteral("Ftp/Host"), server.host());
+    config.set(QStringLiteral("Ftp/User"), FtpTestServer::kUser);
+    config.set(QStringLiteral("Ftp/Password"), FtpTestServer::kPassword);
+    config.set(QStringLiteral("Ftp/StallSeconds"), QString::number(stallSeconds));
+    config.set(QStringLiteral("Drives/C"), driveFolder());
+    return config;
+}
+
+std::unique_ptr<ftp::CurlFtpClient> ToolRig::client(const DeploymentConfig& config) const {
+    return std::make_unique<ftp::CurlFtpClient>(ftp::FtpSettings::fromConfig(config),
+                                                config.drivePaths());
+}
+
+QString ToolRig::logText() const {
+    return QString::fromUtf8(readAll(temp.path() + QStringLiteral("/log/tool.log")));
+}
+
+QStringList filesBelow(const QString& folder) {
+    QStringList files;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext())
+        files << QDir(folder).relativeFilePath(it.next());
+    files.sort();
+    return files;
+}
+
+QByteArray readAll(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace zentrova::test

@@ -1,0 +1,42 @@
+#include "common/core/activity_log.h"
+#include "common/core/command_line.h"
+#include "common/core/deployment_config.h"
+#include "tools/ftp/batch_window.h"
+#include "tools/ftp/curl_ftp_client.h"
+#include "tools/remove/remove_batch.h"
+
+#include <QApplication>
+#include <QDir>
+#include <exception>
+#include <memory>
+
+using namespace zentrova;
+
+// Deletes on the FTP server the files named in SENDFILE_2016.mdb (beside the
+// settings file), then ends by itself. An error is shown with its number and
+// ends the program.
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Swepto_2016"));
+    QApplication::setApplicationVersion(QStringLiteral(ZENTROVA_VERSION));
+    const ProgramOptions options =
+        parseCommandLine(app, QStringLiteral("Deletes the listed files on the FTP server."));
+    activity_log::open(QApplication::applicationName());
+
+    remove::MessageBoxErrorReport report;
+    std::unique_ptr<ftp::CurlFtpClient> client;
+    QString listPath;
+    try {
+        const DeploymentConfig config = DeploymentConfig::load(options.configPath);
+        listPath = QDir(config.baseFolder()).filePath(QLatin1String(remove::kListFile));
+        client = std::make_unique<ftp::CurlFtpClient>(ftp::FtpSettings::fromConfig(config),
+                                                      config.drivePaths());
+    } catch (const std::exception& error) {
+        remove::reportError(report, error);
+        return 1;
+    }
+
+    ftp::BatchWindow window(remove::windowLook(),
+                            [&] { return remove::runRemoveBatch(*client, listPath, report); });
+    return window.exec();
+}
