@@ -16,9 +16,15 @@ using namespace zentrova;
 
 namespace {
 
-class UnexpectedErrorReport final : public remove::ErrorReport {
+class UnexpectedErrorReport final : public ui::MessageBoxes {
 public:
-    void show(const QString&, const QString& text) override { ADD_FAILURE() << text.toStdString(); }
+    void show(const QString& text, const QString&, ui::Icon) override {
+        ADD_FAILURE() << text.toStdString();
+    }
+    bool askYesNo(const QString& text, const QString&, ui::Icon) override {
+        ADD_FAILURE() << text.toStdString();
+        return false;
+    }
 };
 
 } // namespace

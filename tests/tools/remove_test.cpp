@@ -16,17 +16,22 @@ namespace {
 const QString kList = QStringLiteral("SENDFILE_2016.mdb");
 const QString kTable = QStringLiteral("SENDFILE");
 
-class RecordingErrorReport final : public remove::ErrorReport {
+// Records the remover's error messages and whether the pointer was back to
+// normal when each was shown.
+class RecordingErrorReport final : public ui::MessageBoxes {
 public:
-    void show(const QString& title, const QString& text) override {
+    void show(const QString& text, const QString& title, ui::Icon icon) override {
         shown << title + QStringLiteral(" | ") + text;
         pointerWasDefault = QGuiApplication::overrideCursor() == nullptr;
+        critical = icon == ui::Icon::Critical;
     }
+    bool askYesNo(const QString&, const QString&, ui::Icon) override { return false; }
     QStringList shown;
     bool pointerWasDefault = false;
+    bool critical = false;
 };
 
-int runTool(ftp::FtpClient& client, const QString& listPath, remove::ErrorReport& report) {
+int runTool(ftp::FtpClient& client, const QString& listPath, ui::MessageBoxes& report) {
     ftp::BatchWindow window(remove::windowLook(),
                             [&] { return remove::runRemoveBatch(client, listPath, report); });
     return window.exec();
@@ -91,6 +96,7 @@ TEST(Remover, MissingListFileIsReportedWithItsNumberThenStops) {
     EXPECT_TRUE(report.shown[0].contains(QStringLiteral("Error 2:\r\n\r\n")));
     EXPECT_TRUE(report.shown[0].contains(QStringLiteral("missing")));
     EXPECT_TRUE(report.pointerWasDefault);
+    EXPECT_TRUE(report.critical);
     EXPECT_TRUE(client.calls.isEmpty());
 }
 

@@ -1,9 +1,9 @@
 #include "tools/download/download_batch.h"
 
 #include "common/core/activity_log.h"
+#include "common/ui/wait_cursor.h"
 #include "tools/ftp/ftp_operation.h"
 #include "tools/ftp/list_batch.h"
-#include "tools/ftp/wait_pointer.h"
 
 #include <exception>
 
@@ -19,7 +19,7 @@ QString pictureOperation(const QString& fileName) {
 }
 
 int runDownloadBatch(ftp::FtpClient& client, const QString& listPath) {
-    const ftp::WaitPointer wait;
+    const ui::WaitCursor wait;
     try {
         const ftp::BatchSummary summary =
             ftp::runListBatch(client, {listPath, QStringLiteral("picture"), &pictureOperation,

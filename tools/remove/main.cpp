@@ -23,7 +23,7 @@ int main(int argc, char** argv) {
         parseCommandLine(app, QStringLiteral("Deletes the listed files on the FTP server."));
     activity_log::open(QApplication::applicationName());
 
-    remove::MessageBoxErrorReport report;
+    ui::QtMessageBoxes messages(QApplication::applicationName());
     std::unique_ptr<ftp::CurlFtpClient> client;
     QString listPath;
     try {
@@ -32,11 +32,11 @@ int main(int argc, char** argv) {
         client = std::make_unique<ftp::CurlFtpClient>(ftp::FtpSettings::fromConfig(config),
                                                       config.drivePaths());
     } catch (const std::exception& error) {
-        remove::reportError(report, error);
+        remove::reportError(messages, error);
         return 1;
     }
 
     ftp::BatchWindow window(remove::windowLook(),
-                            [&] { return remove::runRemoveBatch(*client, listPath, report); });
+                            [&] { return remove::runRemoveBatch(*client, listPath, messages); });
     return window.exec();
 }

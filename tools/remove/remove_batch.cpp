@@ -2,19 +2,14 @@
 
 #include "common/core/activity_log.h"
 #include "common/localdb/local_database.h"
+#include "common/ui/wait_cursor.h"
 #include "tools/ftp/ftp_operation.h"
 #include "tools/ftp/ftp_settings.h"
 #include "tools/ftp/list_batch.h"
-#include "tools/ftp/wait_pointer.h"
 
 #include <QCoreApplication>
-#include <QMessageBox>
 
 namespace zentrova::remove {
-
-void MessageBoxErrorReport::show(const QString& title, const QString& text) {
-    QMessageBox::critical(nullptr, title, text);
-}
 
 ftp::WindowLook windowLook() {
     return {QStringLiteral("Form1"), QSize(13, 15), QStringLiteral("Send")};
@@ -32,17 +27,15 @@ int errorNumberOf(const std::exception& error) {
     return 3;
 }
 
-void reportError(ErrorReport& report, const std::exception& error) {
-    const QString title = QCoreApplication::applicationName();
-    const QString text = QStringLiteral("Error %1:\r\n\r\n%2")
-                             .arg(errorNumberOf(error))
-                             .arg(QString::fromUtf8(error.what()));
-    activity_log::message(title, text);
-    report.show(title, text);
+void reportError(ui::MessageBoxes& messages, const std::exception& error) {
+    messages.show(QStringLiteral("Error %1:\r\n\r\n%2")
+                      .arg(errorNumberOf(error))
+                      .arg(QString::fromUtf8(error.what())),
+                  QCoreApplication::applicationName(), ui::Icon::Critical);
 }
 
-int runRemoveBatch(ftp::FtpClient& client, const QString& listPath, ErrorReport& report) {
-    ftp::WaitPointer wait;
+int runRemoveBatch(ftp::FtpClient& client, const QString& listPath, ui::MessageBoxes& messages) {
+    ui::WaitCursor wait;
     try {
         const ftp::BatchSummary summary =
             ftp::runListBatch(client, {listPath, QStringLiteral("SENDFILE"), &removalOperation,
@@ -50,7 +43,7 @@ int runRemoveBatch(ftp::FtpClient& client, const QString& listPath, ErrorReport&
         return summary.kept == 0 ? 0 : 1;
     } catch (const std::exception& error) {
         wait.release();
-        reportError(report, error);
+        reportError(messages, error);
         return 1;
     }
 }

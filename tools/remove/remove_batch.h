@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/ui/message_boxes.h"
 #include "tools/ftp/batch_window.h"
 #include "tools/ftp/ftp_client.h"
 
@@ -9,18 +10,6 @@
 namespace zentrova::remove {
 
 inline constexpr char kListFile[] = "SENDFILE_2016.mdb";
-
-// Shows the remover's error report; tests put a recorder in its place.
-class ErrorReport {
-public:
-    virtual ~ErrorReport() = default;
-    virtual void show(const QString& title, const QString& text) = 0;
-};
-
-class MessageBoxErrorReport final : public ErrorReport {
-public:
-    void show(const QString& title, const QString& text) override;
-};
 
 // frmDelete: the remover's window.
 ftp::WindowLook windowLook();
@@ -33,11 +22,11 @@ int errorNumberOf(const std::exception& error);
 
 // Reports an error that stops the remover (number and description), with the
 // default pointer, and logs it.
-void reportError(ErrorReport& report, const std::exception& error);
+void reportError(ui::MessageBoxes& messages, const std::exception& error);
 
 // Deletes every listed file on the server in stored order, cancelling the
 // client after each. An error is reported and stops the batch at once.
 // Gives the exit code: 0 when the list is empty at the end.
-int runRemoveBatch(ftp::FtpClient& client, const QString& listPath, ErrorReport& report);
+int runRemoveBatch(ftp::FtpClient& client, const QString& listPath, ui::MessageBoxes& messages);
 
 } // namespace zentrova::remove
