@@ -5,6 +5,7 @@
 #include "common/ui/picture_button.h"
 #include "common/ui/program_end.h"
 #include "portal/catalog/course_table.h"
+#include "portal/catalog/launch.h"
 #include "portal/session/logout.h"
 #include "portal/startup/portal_context.h"
 #include "portal/startup/startup.h"
@@ -62,9 +63,9 @@ LoginScreen::LoginScreen(PortalContext& context, const CourseTable& courses, QWi
 
 void LoginScreen::build() {
     const auto button = [this](int x, int y, const char* normal, const char* hover) {
-        return addPictureButton(x, y,
-                                context_.installPath(QStringLiteral("\\button\\") + QLatin1String(normal)),
-                                context_.installPath(QStringLiteral("\\button\\") + QLatin1String(hover)));
+        return addPictureButton(
+            x, y, context_.installPath(QStringLiteral("\\button\\") + QLatin1String(normal)),
+            context_.installPath(QStringLiteral("\\button\\") + QLatin1String(hover)));
     };
     txtName = makeBox(this, QRect(340, 256, 280, 32));
     txtName->setText(QStringLiteral("Type ID"));
@@ -112,6 +113,12 @@ void LoginScreen::build() {
     connect(&Timer1, &QTimer::timeout, this, &LoginScreen::tick);
     connect(picGo, &ui::PictureButton::clicked, cmdGo, &QPushButton::click);
     connect(picClose, &ui::PictureButton::clicked, this, &LoginScreen::exitPortal);
+    connect(PicWe, &ui::PictureButton::clicked, this,
+            [this] { launchProgram(context_, courses_, ProgramButton::LoginSibling); });
+    connect(picManager, &ui::PictureButton::clicked, this,
+            [this] { launchProgram(context_, courses_, ProgramButton::LoginManager); });
+    connect(PicPrep, &ui::PictureButton::clicked, this,
+            [this] { launchProgram(context_, courses_, ProgramButton::LoginPrep); });
     connectHover();
 }
 
@@ -120,8 +127,8 @@ void LoginScreen::load() {
     if (context_.settings.read(keys::UpdateGo).isEmpty())
         context_.settings.write(keys::UpdateGo, QStringLiteral("YES"));
     screenPicture_ = context_.settings.read(keys::ScreenTheme);
-    const QString themed =
-        context_.installPath(QStringLiteral("interface\\") + screenPicture_ + QStringLiteral(".jpg"));
+    const QString themed = context_.installPath(QStringLiteral("interface\\") + screenPicture_ +
+                                                QStringLiteral(".jpg"));
     setBackground(!screenPicture_.isEmpty() && FileCheck(themed) == 1
                       ? themed
                       : context_.installPath(QStringLiteral("\\interface\\main.jpg")));
@@ -166,8 +173,9 @@ void LoginScreen::connectHover() {
     for (ui::PictureButton* guarded : {picGo, picClose})
         connect(guarded, &ui::PictureButton::hovered, this,
                 [this, guarded] { hover_.overGuarded(guarded); });
-    connect(PicWe, &ui::PictureButton::hovered, this,
-            [this] { hover_.overGuarded(PicWe, {picManager, PicPrep, picUpdate}); });
+    connect(PicWe, &ui::PictureButton::hovered, this, [this] {
+        hover_.overGuarded(PicWe, {picManager, PicPrep, picUpdate});
+    });
     const std::vector<ui::PictureButton*> bottomRow{picUpdate, PicWe, picManager, PicPrep};
     connect(picHelp, &ui::PictureButton::hovered, this,
             [this, bottomRow] { hover_.overUnguarded(picHelp, bottomRow); });
