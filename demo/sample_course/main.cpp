@@ -94,7 +94,9 @@ bool writeOutput(const QString& folder, const Seen& seen, SampleCourseWindow& wi
                         .arg(QDir::currentPath());
     for (const auto& [name, value] : seen.values)
         lines += name + QLatin1Char('=') + value + QLatin1Char('\n');
-    text.write(lines.toUtf8());
+    if (text.write(lines.toUtf8()) < 0)
+        return false;
+    text.close();
     window.show();
     QCoreApplication::processEvents();
     return window.grab().save(base + QStringLiteral(".png"));
