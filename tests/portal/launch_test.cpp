@@ -1,12 +1,15 @@
+#include "common/ui/picture_button.h"
 #include "common/ui/program_starter.h"
 #include "portal/catalog/course_table.h"
 #include "portal/catalog/launch.h"
+#include "portal/session/login_screen.h"
 #include "tests/portal/portal_fixture.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QTest>
 #include <QThread>
 #include <csignal>
 #include <gtest/gtest.h>
@@ -634,4 +637,25 @@ TEST(Launch, ACourseThatHangsDoesNotHoldThePortal) {
     ASSERT_GT(pid, 0);
     EXPECT_EQ(::kill(pid, 0), 0) << "the course still runs while the portal goes on";
     ::kill(pid, SIGKILL);
+}
+
+TEST(Launch, TheLoginScreensButtonsStartTheirProgramsBeforeAnyLogin) {
+    PortalFixture portal;
+    const char* const executables[] = {"C:\\Kestrasoft\\Kestra2013\\Tandemo\\Tandemo_2017.exe",
+                                       "C:\\Meridan\\Brev_Manager\\Zentrova_Manager_2016_2.exe",
+                                       "C:\\Ardenly_2016\\Ardenly_2016_2.exe"};
+    std::vector<QString> expected;
+    for (const char* executable : executables)
+        expected.push_back(portal.writeFile(QString::fromLatin1(executable)));
+    const CourseTable courses(CourseNames::fromConfig(portal.context().config));
+    LoginScreen login(portal.context(), courses);
+    portal.settingWrites().clear();
+
+    for (zentrova::ui::PictureButton* button : {login.PicWe, login.picManager, login.PicPrep})
+        QTest::mouseClick(button, Qt::LeftButton);
+
+    EXPECT_EQ(portal.starter.started, expected);
+    EXPECT_EQ(portal.settingWrites(),
+              std::vector<QString>{QStringLiteral("Corvane2013/AcademyType=ZTV")});
+    EXPECT_EQ(login.result(), 0);
 }
