@@ -252,7 +252,7 @@ int main(int argc, char** argv) {
     const QString connection = QStringLiteral("Provider=SQLite;Data Source=") + world.server();
     PortalContext context(
         *store,
-        DeploymentConfig::fromText(QStringLiteral("[Drives]\nC=%1\n[Web]\nVendorSite=%2\n"
+        DeploymentConfig::fromText(QStringLiteral("[Drives]\nC=%1\n[Web]\nVendorWebSite=%2\n"
                                                   "[Computer]\nVolumeSerial=1A2B3C4D\n")
                                        .arg(world.driveC(), site.base()),
                                    world.root.path()),

@@ -1,11 +1,11 @@
 #include "common/db/connection.h"
 
+#include "common/core/activity_log.h"
 #include "common/db/odbc_handles.h"
 
 #include <QElapsedTimer>
 #include <QRegularExpression>
 #include <QTimeZone>
-
 #include <algorithm>
 #include <atomic>
 #include <cmath>
@@ -27,9 +27,13 @@ std::string errorText(const QString& role, const QString& server, const QString&
 
 } // namespace
 
+// Every failed connect or statement reaches the support log, whoever
+// catches it.
 DbError::DbError(const QString& role, const QString& server, const QString& message)
     : std::runtime_error(errorText(role, server, message)), role_(role), server_(server),
-      message_(message) {}
+      message_(message) {
+    activity_log::failure(QString::fromUtf8(what()));
+}
 
 // ---------------------------------------------------------------- Row
 
@@ -54,7 +58,8 @@ bool Row::has(const QString& name) const {
 QVariant Row::value(const QString& name) const {
     const qsizetype i = names_ ? fieldIndex(*names_, name) : -1;
     if (i < 0 || size_t(i) >= values_.size())
-        throw std::out_of_range(QStringLiteral("The result has no field \"%1\".").arg(name).toStdString());
+        throw std::out_of_range(
+            QStringLiteral("The result has no field \"%1\".").arg(name).toStdString());
     return values_[size_t(i)];
 }
 
@@ -101,7 +106,8 @@ QDateTime Row::dateTime(const QString& name) const {
     if (m.capturedLength(4) == 0)
         return QDateTime(date, QTime(0, 0));
     const QString fraction = (m.captured(7) + QStringLiteral("000")).left(3);
-    const QTime time(m.captured(4).toInt(), m.captured(5).toInt(), m.captured(6).toInt(), fraction.toInt());
+    const QTime time(m.captured(4).toInt(), m.captured(5).toInt(), m.captured(6).toInt(),
+                     fraction.toInt());
     if (!time.isValid())
         return {};
     if (m.capturedLength(8) > 0) {
@@ -168,7 +174,8 @@ public:
             SQLHENV env = SQL_NULL_HENV;
             if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &env)))
                 throw std::runtime_error("The ODBC driver manager could not be initialised.");
-            SQLSetEnvAttr(env, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
+            SQLSetEnvAttr(env, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3),
+                          0);
             env_ = env;
         }
         return env_;
@@ -327,7 +334,8 @@ long long Connection::Impl::run(const QString& sql, const Params& params, std::v
 
     odbc::Statement stmt(dbc);
     if (!stmt.ok())
-        fail(QStringLiteral("No statement could be started for \"%1\"").arg(head), SQL_HANDLE_DBC, dbc);
+        fail(QStringLiteral("No statement could be started for \"%1\"").arg(head), SQL_HANDLE_DBC,
+             dbc);
 
     std::vector<BoundValue> bound(params.size());
     for (size_t i = 0; i < params.size(); ++i) {
@@ -350,21 +358,22 @@ long long Connection::Impl::run(const QString& sql, const Params& params, std::v
         case QMetaType::UChar:
         case QMetaType::Bool:
             b.integer = p.toLongLong();
-            rc = SQLBindParameter(stmt, number, SQL_PARAM_INPUT, SQL_C_SBIGINT, SQL_BIGINT, 0, 0, &b.integer,
-                                  sizeof b.integer, &b.indicator);
+            rc = SQLBindParameter(stmt, number, SQL_PARAM_INPUT, SQL_C_SBIGINT, SQL_BIGINT, 0, 0,
+                                  &b.integer, sizeof b.integer, &b.indicator);
             break;
         case QMetaType::Double:
         case QMetaType::Float:
             b.real = p.toDouble();
-            rc = SQLBindParameter(stmt, number, SQL_PARAM_INPUT, SQL_C_DOUBLE, SQL_DOUBLE, 15, 0, &b.real,
-                                  sizeof b.real, &b.indicator);
+            rc = SQLBindParameter(stmt, number, SQL_PARAM_INPUT, SQL_C_DOUBLE, SQL_DOUBLE, 15, 0,
+                                  &b.real, sizeof b.real, &b.indicator);
             break;
         default: {
             // Only an invalid QVariant (or an invalid date) is NULL; a null
             // QString is the empty text.
             bool isNull = type == QMetaType::UnknownType || type == QMetaType::Nullptr;
             if (type == QMetaType::QDateTime || type == QMetaType::QDate) {
-                const QDateTime dt = type == QMetaType::QDate ? p.toDate().startOfDay() : p.toDateTime();
+                const QDateTime dt =
+                    type == QMetaType::QDate ? p.toDate().startOfDay() : p.toDateTime();
                 isNull = !dt.isValid();
                 if (!isNull)
                     b.text = dialect.dateTimeText(dt);
@@ -375,9 +384,9 @@ long long Connection::Impl::run(const QString& sql, const Params& params, std::v
             const bool longText = chars > 4000;
             b.indicator = isNull ? SQL_NULL_DATA : SQLLEN(chars * sizeof(SQLWCHAR));
             rc = SQLBindParameter(stmt, number, SQL_PARAM_INPUT, SQL_C_WCHAR,
-                                  longText ? SQL_WLONGVARCHAR : SQL_WVARCHAR, longText ? chars : 4000, 0,
-                                  const_cast<SQLWCHAR*>(wide(b.text)), SQLLEN((chars + 1) * sizeof(SQLWCHAR)),
-                                  &b.indicator);
+                                  longText ? SQL_WLONGVARCHAR : SQL_WVARCHAR,
+                                  longText ? chars : 4000, 0, const_cast<SQLWCHAR*>(wide(b.text)),
+                                  SQLLEN((chars + 1) * sizeof(SQLWCHAR)), &b.indicator);
             break;
         }
         }
@@ -387,8 +396,8 @@ long long Connection::Impl::run(const QString& sql, const Params& params, std::v
     }
 
     const std::u16string sqlText = sql.toStdU16String();
-    SQLRETURN rc = SQLExecDirectW(stmt, const_cast<SQLWCHAR*>(reinterpret_cast<const SQLWCHAR*>(sqlText.c_str())),
-                                  SQL_NTS);
+    SQLRETURN rc = SQLExecDirectW(
+        stmt, const_cast<SQLWCHAR*>(reinterpret_cast<const SQLWCHAR*>(sqlText.c_str())), SQL_NTS);
     if (rc == SQL_NO_DATA)
         return 0; // a searched UPDATE or DELETE that matched no row
     if (!SQL_SUCCEEDED(rc))
@@ -414,11 +423,13 @@ long long Connection::Impl::run(const QString& sql, const Params& params, std::v
                 SQLWCHAR name[512];
                 SQLSMALLINT nameLength = 0, dataType = 0, digits = 0, nullable = 0;
                 SQLULEN size = 0;
-                if (!SQL_SUCCEEDED(SQLDescribeColW(stmt, SQLUSMALLINT(c), name, SQLSMALLINT(std::size(name)),
-                                                   &nameLength, &dataType, &size, &digits, &nullable)))
-                    fail(QStringLiteral("The columns of \"%1\" could not be read").arg(head), SQL_HANDLE_STMT,
-                         stmt);
-                names->push_back(fromWide(name, std::min<qsizetype>(nameLength, qsizetype(std::size(name)) - 1)));
+                if (!SQL_SUCCEEDED(SQLDescribeColW(stmt, SQLUSMALLINT(c), name,
+                                                   SQLSMALLINT(std::size(name)), &nameLength,
+                                                   &dataType, &size, &digits, &nullable)))
+                    fail(QStringLiteral("The columns of \"%1\" could not be read").arg(head),
+                         SQL_HANDLE_STMT, stmt);
+                names->push_back(fromWide(
+                    name, std::min<qsizetype>(nameLength, qsizetype(std::size(name)) - 1)));
             }
             std::shared_ptr<const std::vector<QString>> shared = names;
             for (;;) {
@@ -426,15 +437,16 @@ long long Connection::Impl::run(const QString& sql, const Params& params, std::v
                 if (rc == SQL_NO_DATA)
                     break;
                 if (!SQL_SUCCEEDED(rc))
-                    fail(QStringLiteral("Reading the rows of \"%1\" failed").arg(head), SQL_HANDLE_STMT, stmt);
+                    fail(QStringLiteral("Reading the rows of \"%1\" failed").arg(head),
+                         SQL_HANDLE_STMT, stmt);
                 std::vector<QVariant> values;
                 values.reserve(size_t(columns));
                 for (SQLSMALLINT c = 1; c <= columns; ++c) {
                     bool isNull = false;
                     QString value;
                     if (!odbc::readText(stmt, SQLUSMALLINT(c), value, isNull))
-                        fail(QStringLiteral("Reading column %1 of \"%2\" failed").arg(c).arg(head), SQL_HANDLE_STMT,
-                             stmt);
+                        fail(QStringLiteral("Reading column %1 of \"%2\" failed").arg(c).arg(head),
+                             SQL_HANDLE_STMT, stmt);
                     values.push_back(isNull ? QVariant() : QVariant(value));
                 }
                 rows->emplace_back(shared, std::move(values));
@@ -452,7 +464,8 @@ long long Connection::Impl::run(const QString& sql, const Params& params, std::v
     return changed;
 }
 
-Connection Connection::open(const QString& role, const QString& connectionString, const DriverSettings& driver) {
+Connection Connection::open(const QString& role, const QString& connectionString,
+                            const DriverSettings& driver) {
     const ConnectionString parsed = ConnectionString::parse(connectionString, role);
     ++statOpens;
 
@@ -481,17 +494,19 @@ Connection Connection::open(const QString& role, const QString& connectionString
     if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_DBC, env, &dbc)))
         impl->fail(QStringLiteral("No connection handle could be allocated"), SQL_HANDLE_ENV, env);
     if (driver.loginTimeoutSeconds > 0)
-        SQLSetConnectAttrW(dbc, SQL_ATTR_LOGIN_TIMEOUT,
-                          reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(driver.loginTimeoutSeconds)), 0);
+        SQLSetConnectAttrW(
+            dbc, SQL_ATTR_LOGIN_TIMEOUT,
+            reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(driver.loginTimeoutSeconds)), 0);
 
     const std::u16string odbcText = impl->odbcString.toStdU16String();
-    const SQLRETURN rc =
-        SQLDriverConnectW(dbc, nullptr, const_cast<SQLWCHAR*>(reinterpret_cast<const SQLWCHAR*>(odbcText.c_str())),
-                          SQL_NTS, nullptr, 0, nullptr, SQL_DRIVER_NOPROMPT);
+    const SQLRETURN rc = SQLDriverConnectW(
+        dbc, nullptr, const_cast<SQLWCHAR*>(reinterpret_cast<const SQLWCHAR*>(odbcText.c_str())),
+        SQL_NTS, nullptr, 0, nullptr, SQL_DRIVER_NOPROMPT);
     if (!SQL_SUCCEEDED(rc)) {
         const odbc::Diagnostics diag = odbc::diagnostics(SQL_HANDLE_DBC, dbc);
         SQLFreeHandle(SQL_HANDLE_DBC, dbc);
-        throw DbError(role, impl->server, errorMessage(QStringLiteral("Could not connect"), diag.text, impl->password));
+        throw DbError(role, impl->server,
+                      errorMessage(QStringLiteral("Could not connect"), diag.text, impl->password));
     }
     ++statPhysical;
     impl->dbc = dbc; // from here the Impl closes it

@@ -5,18 +5,21 @@
 #include "common/platform/settings_store.h"
 #include "common/ui/backdrop.h"
 #include "common/ui/message_boxes.h"
+#include "common/ui/picture_button.h"
 #include "common/ui/program_end.h"
 #include "common/ui/program_starter.h"
 #include "common/web/download_window.h"
 #include "portal/app/screen_flow.h"
+#include "portal/session/login_screen.h"
 #include "portal/startup/startup.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QScreen>
 
 namespace zentrova::portal {
 
-int runPortal(int argc, char** argv, const std::function<void(ScreenId, QDialog&)>& onScreenShown) {
+int runPortal(int argc, char** argv, const PortalHooks& hooks) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Zentrova_2022_2"));
     QApplication::setApplicationVersion(QStringLiteral(ZENTROVA_VERSION));
@@ -24,7 +27,8 @@ int runPortal(int argc, char** argv, const std::function<void(ScreenId, QDialog&
         app, QStringLiteral("The Zentrova academy portal: login, courses and updates."));
     activity_log::open(QStringLiteral("Zentrova_2022_2"));
 
-    ui::QtMessageBoxes messages(QStringLiteral("Zentrova_2022_2"));
+    ui::QtMessageBoxes qtMessages(QStringLiteral("Zentrova_2022_2"));
+    ui::MessageBoxes& messages = hooks.messages ? *hooks.messages : qtMessages;
     DeploymentConfig config;
     try {
         config = DeploymentConfig::load(options.configPath);
@@ -42,10 +46,16 @@ int runPortal(int argc, char** argv, const std::function<void(ScreenId, QDialog&
     PortalContext context(*store, std::move(config),
                           PortalServices{messages, end, starter, clock, flow, &downloads});
     flow.attach(context);
-    flow.onShown = onScreenShown;
+    flow.onShown = hooks.onScreenShown;
 
     const QSize screenSize = QGuiApplication::primaryScreen()->size();
-    if (!prepareStartup(context, QCoreApplication::applicationDirPath(), screenSize))
+    const auto prepareScreens = [&context] {
+        for (const QString& picture : LoginScreen::picturesShownFirst(context))
+            ui::loadPicture(picture);
+        QFontMetrics(QApplication::font()).height(); // loads the fonts
+    };
+    if (!prepareStartup(context, QCoreApplication::applicationDirPath(), screenSize,
+                        prepareScreens))
         return 0;
     ui::Backdrop backdrop(context.ScreenWidthPx, context.ScreenHeightPx);
     backdrop.show();

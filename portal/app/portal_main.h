@@ -4,13 +4,23 @@
 
 class QDialog;
 
+namespace zentrova::ui {
+class MessageBoxes;
+}
+
 namespace zentrova::portal {
 
 enum class ScreenId;
 
+// Ways into a running portal for the demo tour: a hook told of each screen
+// shown, and message boxes of its own.
+struct PortalHooks {
+    std::function<void(ScreenId, QDialog&)> onScreenShown;
+    ui::MessageBoxes* messages = nullptr;
+};
+
 // The portal from start-up to its end: settings, the start-up routine, the
-// black backdrop and the screens. The hook is told of each screen shown.
-int runPortal(int argc, char** argv,
-              const std::function<void(ScreenId, QDialog&)>& onScreenShown = {});
+// black backdrop and the screens.
+int runPortal(int argc, char** argv, const PortalHooks& hooks = {});
 
 } // namespace zentrova::portal

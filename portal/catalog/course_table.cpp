@@ -65,33 +65,46 @@ std::optional<CourseEntry> CourseTable::byNumber(CourseOperation op, int n) cons
     const QString name = names_.name(n);
     const QString standardVersion = versionFile(op, kVersion2016, kVersion2016);
     switch (n) {
-    case 1: case 2: case 3: case 4: case 5: case 6: case 7: case 8: case 9: case 12:
+    case 1:
+    case 2:
+    case 3:
+    case 4:
+    case 5:
+    case 6:
+    case 7:
+    case 8:
+    case 9:
+    case 12:
         return CourseEntry{folder(kK2013, name), name + QStringLiteral("_2016"),
                            name + QStringLiteral("_2013"), standardVersion};
     case 10: {
         const bool shortKey = op == Op::LoginCheck || op == Op::Delete;
         return CourseEntry{QStringLiteral("C:\\Meridan\\Brev_Test\\"),
-                           shortKey ? QStringLiteral("Brev_Test") : QStringLiteral("Brev_Test_2014"),
+                           shortKey ? QStringLiteral("Brev_Test")
+                                    : QStringLiteral("Brev_Test_2014"),
                            QStringLiteral("Brev_Test"), standardVersion};
     }
     case 11:
-        return CourseEntry{folder(kK2013, name), name, name,
-                           versionFile(op, QStringLiteral("pVersion.mdb"), QStringLiteral("pVersion.mdb"))};
+        return CourseEntry{
+            folder(kK2013, name), name, name,
+            versionFile(op, QStringLiteral("pVersion.mdb"), QStringLiteral("pVersion.mdb"))};
     case 13:
-        return CourseEntry{folder(kK2013, name), name + QStringLiteral("_2016"), name, standardVersion};
+        return CourseEntry{folder(kK2013, name), name + QStringLiteral("_2016"), name,
+                           standardVersion};
     case 14:
         return deleteOrListLaunch(op)
                    ? CourseEntry{QStringLiteral("C:\\Meridan\\Brev_Manager\\Brev_Manager\\"),
-                                 QStringLiteral("Zentrova_Manager"), QStringLiteral("Zentrova_Manager"),
-                                 standardVersion}
+                                 QStringLiteral("Zentrova_Manager"),
+                                 QStringLiteral("Zentrova_Manager"), standardVersion}
                    : CourseEntry{QStringLiteral("C:\\Meridan\\Brev_Manager\\"),
                                  QStringLiteral("Zentrova_Manager_2016"),
                                  QStringLiteral("Zentrova_Manager"), standardVersion};
     case 15: {
         const QString ardenlyVersion = QStringLiteral("pVersion_Ardenly.mdb");
-        return CourseEntry{QStringLiteral("C:\\Ardenly_2016\\"),
-                           deleteOrListLaunch(op) ? QStringLiteral("Ardenly") : QStringLiteral("Ardenly_2016"),
-                           QStringLiteral("Ardenly"), versionFile(op, ardenlyVersion, ardenlyVersion)};
+        return CourseEntry{
+            QStringLiteral("C:\\Ardenly_2016\\"),
+            deleteOrListLaunch(op) ? QStringLiteral("Ardenly") : QStringLiteral("Ardenly_2016"),
+            QStringLiteral("Ardenly"), versionFile(op, ardenlyVersion, ardenlyVersion)};
     }
     case 16: {
         const QString mainVersion = QStringLiteral("pVersion_2014.mdb");
@@ -114,7 +127,8 @@ std::optional<CourseEntry> CourseTable::byNumber(CourseOperation op, int n) cons
         const bool shortPage = op == Op::DownloadPage || op == Op::CourseListLaunch;
         return CourseEntry{folder(kK2013, op == Op::Delete ? longName : shortName),
                            (longKey ? longName : shortName) + QStringLiteral("_2016"),
-                           shortPage ? shortName + QStringLiteral("_2013") : longName, standardVersion};
+                           shortPage ? shortName + QStringLiteral("_2013") : longName,
+                           standardVersion};
     }
     case 20:
         if (op == Op::Delete)

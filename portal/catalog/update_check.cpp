@@ -17,9 +17,11 @@ namespace {
 
 void saveScreenTheme(PortalContext& context, db::Connection& brev) {
     const db::Result rows = brev.query(QStringLiteral("select * from ZTV_screen"));
-    const QString theme = rows.empty() ? QString() : rows.first().text(QStringLiteral("ZTV_screen"));
+    const QString theme =
+        rows.empty() ? QString() : rows.first().text(QStringLiteral("ZTV_screen"));
     context.settings.write(keys::ScreenTheme, theme);
-    const QString picture = context.installPath(QStringLiteral("\\interface\\") + theme + QStringLiteral(".jpg"));
+    const QString picture =
+        context.installPath(QStringLiteral("\\interface\\") + theme + QStringLiteral(".jpg"));
     if (!theme.isEmpty() && FileCheck(picture) == 1)
         context.pendingMenuBackground = picture;
 }
@@ -29,7 +31,8 @@ localdb::LocalDatabase openUpdateList(const PortalContext& context) {
     list.exec(QStringLiteral(
         "CREATE TABLE IF NOT EXISTS corvane_Update (program TEXT, programno INTEGER, Version TEXT, "
         "lastversion TEXT);"
-        "CREATE TABLE IF NOT EXISTS corvane (Program TEXT, local TEXT, server TEXT, installed TEXT, "
+        "CREATE TABLE IF NOT EXISTS corvane (Program TEXT, local TEXT, server TEXT, installed "
+        "TEXT, "
         "localno INTEGER);"));
     return list;
 }
@@ -62,17 +65,31 @@ private:
     QHash<QString, int> positions_;
 };
 
-// A version file that cannot be read counts as not installed.
-std::optional<InstalledVersion> installedVersion(const QString& path) {
-    if (FileCheck(path) != 1)
-        return std::nullopt;
-    try {
-        return readFirstVersion(path);
-    } catch (const localdb::LocalDbError& error) {
-        activity_log::failure(QString::fromUtf8(error.what()));
-        return std::nullopt;
+// The installed versions met during one check: a catalog lists a course
+// number more than once at most under several names, and its version file
+// is read once. A file that cannot be read counts as not installed.
+class InstalledVersions {
+public:
+    std::optional<InstalledVersion> of(const QString& path) {
+        const auto known = read_.constFind(path);
+        if (known != read_.cend())
+            return *known;
+        return *read_.insert(path, readOnce(path));
     }
-}
+
+private:
+    static std::optional<InstalledVersion> readOnce(const QString& path) {
+        if (FileCheck(path) != 1)
+            return std::nullopt;
+        try {
+            return readFirstVersion(path);
+        } catch (const localdb::LocalDbError& error) {
+            activity_log::failure(QString::fromUtf8(error.what()));
+            return std::nullopt;
+        }
+    }
+    QHash<QString, std::optional<InstalledVersion>> read_;
+};
 
 } // namespace
 
@@ -93,33 +110,37 @@ int runLoginUpdateCheck(PortalContext& context, const CourseTable& courses, Upda
     updates.deleteAll();
     SeenCourses seen(list.table(QStringLiteral("corvane")));
     QSet<long long> listed;
+    InstalledVersions installedVersions;
 
     const db::Result programs = brev.query(QStringLiteral("select * from ZTV_Program"));
     int outdated = 0;
     int bar = 1;
     for (const db::Row& server : programs.rows) {
         view.showProgress(context.installPath(QStringLiteral("\\button\\bar%1.jpg").arg(bar)),
-                          QStringLiteral("Checking Updated Program...") + server.text(QStringLiteral("program")));
+                          QStringLiteral("Checking Updated Program...") +
+                              server.text(QStringLiteral("program")));
         QCoreApplication::processEvents();
         bar = bar == 10 ? 1 : bar + 1;
 
         const long long programNumber = server.integer(QStringLiteral("programno"), -1);
-        const auto course = courses.byNumber(CourseOperation::LoginCheck, static_cast<int>(programNumber));
+        const auto course =
+            courses.byNumber(CourseOperation::LoginCheck, static_cast<int>(programNumber));
         if (!course)
             continue;
         setCurrentCourse(context.currentCourse, *course);
         const auto installed =
-            installedVersion(context.hostPath(course->installFolder + course->versionFile));
+            installedVersions.of(context.hostPath(course->installFolder + course->versionFile));
         if (!installed || server.isNull(QStringLiteral("Version")) ||
             installed->version == server.text(QStringLiteral("Version")))
             continue;
         ++outdated;
         if (!listed.contains(programNumber)) {
             listed.insert(programNumber);
-            updates.addNew({{QStringLiteral("program"), server.value(QStringLiteral("program"))},
-                            {QStringLiteral("programno"), programNumber},
-                            {QStringLiteral("Version"), server.value(QStringLiteral("Version"))},
-                            {QStringLiteral("lastversion"), server.value(QStringLiteral("lastversion"))}});
+            updates.addNew(
+                {{QStringLiteral("program"), server.value(QStringLiteral("program"))},
+                 {QStringLiteral("programno"), programNumber},
+                 {QStringLiteral("Version"), server.value(QStringLiteral("Version"))},
+                 {QStringLiteral("lastversion"), server.value(QStringLiteral("lastversion"))}});
         }
         seen.record(server, *installed);
     }

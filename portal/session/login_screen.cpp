@@ -61,12 +61,48 @@ LoginScreen::LoginScreen(PortalContext& context, const CourseTable& courses, QWi
     load();
 }
 
+namespace {
+
+struct ButtonPlace {
+    ui::PictureButton* LoginScreen::*member;
+    int x, y;
+    const char* normal;
+    const char* hover;
+};
+
+constexpr ButtonPlace kButtons[] = {
+    {&LoginScreen::picGo, 650, 270, "login1.jpg", "login2.jpg"},
+    {&LoginScreen::picClose, 880, 20, "m_exit1.jpg", "m_exit2.jpg"},
+    {&LoginScreen::picHelp, 770, 20, "help1.jpg", "help2.jpg"},
+    {&LoginScreen::picUpdate, 60, 560, "first1.jpg", "first1_2.jpg"},
+    {&LoginScreen::PicWe, 290, 560, "first2.jpg", "first2_2.jpg"},
+    {&LoginScreen::picManager, 520, 560, "first3.jpg", "first3_2.jpg"},
+    {&LoginScreen::PicPrep, 750, 560, "first4.jpg", "first4_2.jpg"},
+};
+
+QString buttonPicture(const PortalContext& context, const char* name) {
+    return context.installPath(QStringLiteral("\\button\\") + QLatin1String(name));
+}
+
+// The background: the screen-theme picture when it is installed, else the default.
+QString backgroundPicture(const PortalContext& context, const QString& themeName) {
+    const QString themed =
+        context.installPath(QStringLiteral("interface\\") + themeName + QStringLiteral(".jpg"));
+    return !themeName.isEmpty() && FileCheck(themed) == 1
+               ? themed
+               : context.installPath(QStringLiteral("\\interface\\main.jpg"));
+}
+
+} // namespace
+
+QStringList LoginScreen::picturesShownFirst(const PortalContext& context) {
+    QStringList paths{backgroundPicture(context, context.settings.read(keys::ScreenTheme))};
+    for (const ButtonPlace& place : kButtons)
+        paths << buttonPicture(context, place.normal);
+    return paths;
+}
+
 void LoginScreen::build() {
-    const auto button = [this](int x, int y, const char* normal, const char* hover) {
-        return addPictureButton(
-            x, y, context_.installPath(QStringLiteral("\\button\\") + QLatin1String(normal)),
-            context_.installPath(QStringLiteral("\\button\\") + QLatin1String(hover)));
-    };
     txtName = makeBox(this, QRect(340, 256, 280, 32));
     txtName->setText(QStringLiteral("Type ID"));
     txtPass = makeBox(this, QRect(340, 316, 280, 32));
@@ -75,13 +111,10 @@ void LoginScreen::build() {
     mask->setParent(txtPass);
     txtPass->setStyle(mask);
 
-    picGo = button(650, 270, "login1.jpg", "login2.jpg");
-    picClose = button(880, 20, "m_exit1.jpg", "m_exit2.jpg");
-    picHelp = button(770, 20, "help1.jpg", "help2.jpg");
-    picUpdate = button(60, 560, "first1.jpg", "first1_2.jpg");
-    PicWe = button(290, 560, "first2.jpg", "first2_2.jpg");
-    picManager = button(520, 560, "first3.jpg", "first3_2.jpg");
-    PicPrep = button(750, 560, "first4.jpg", "first4_2.jpg");
+    for (const ButtonPlace& place : kButtons)
+        this->*place.member =
+            addPictureButton(place.x, place.y, buttonPicture(context_, place.normal),
+                             buttonPicture(context_, place.hover));
 
     cmdGo = new QPushButton(QStringLiteral("OK"), this);
     cmdGo->hide();
@@ -127,11 +160,7 @@ void LoginScreen::load() {
     if (context_.settings.read(keys::UpdateGo).isEmpty())
         context_.settings.write(keys::UpdateGo, QStringLiteral("YES"));
     screenPicture_ = context_.settings.read(keys::ScreenTheme);
-    const QString themed = context_.installPath(QStringLiteral("interface\\") + screenPicture_ +
-                                                QStringLiteral(".jpg"));
-    setBackground(!screenPicture_.isEmpty() && FileCheck(themed) == 1
-                      ? themed
-                      : context_.installPath(QStringLiteral("\\interface\\main.jpg")));
+    setBackground(backgroundPicture(context_, screenPicture_));
     ticks_ = 0;
     Timer1.start();
     hover_.reset();
@@ -257,7 +286,6 @@ void LoginScreen::showWait(bool visible) {
 void LoginScreen::showProgress(const QString& barPicturePath, const QString& text) {
     picBar->setPixmap(ui::loadPicture(barPicturePath));
     lblShow->setText(text);
-    picBar->setProperty("picturePath", barPicturePath);
 }
 
 void LoginScreen::showUpdateCount(const QString& text) {

@@ -59,6 +59,10 @@ public:
     QLabel* lblShow = nullptr;
     QLabel* lblUpdateNo = nullptr;
 
+    // The pictures a fresh login screen shows, so start-up can load them
+    // while it waits for the server.
+    static QStringList picturesShownFirst(const PortalContext& context);
+
     ui::HoverSwap& hover() { return hover_; }
     int tickCount() const { return ticks_; }
     const QString& screenPictureName() const { return screenPicture_; }

@@ -103,7 +103,4 @@ public:
     QString vendorSite() const;
 };
 
-// Driver names and options for the server layer from the deployment settings.
-db::DriverSettings driverSettings(const DeploymentConfig& config);
-
 } // namespace zentrova::portal

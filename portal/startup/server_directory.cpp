@@ -21,24 +21,20 @@ int serverSwitch(const PortalContext& context) {
 
 } // namespace
 
-bool serverDirectoryLookup(PortalContext& context) {
+DirectoryOutcome findServerRoles(PortalContext& context) {
     const QString mainService = context.config.text(kMainServiceSetting);
     if (serverSwitch(context) != 1) {
-        context.roles = {mainService, mainService, mainService, mainService, mainService, mainService};
-        return true;
+        context.roles = {mainService, mainService, mainService,
+                         mainService, mainService, mainService};
+        return DirectoryOutcome::Found;
     }
 
     auto directory = db::Connection::open(kDirectorySetting, context.config.text(kDirectorySetting),
                                           context.driver);
     const db::Result rows = directory.query(
         QStringLiteral("select * from Server_Info where serverno = ?"), {QStringLiteral("1")});
-    if (rows.empty()) {
-        context.services.messages.show(
-            QStringLiteral("Server Information Not Found.\r\n\r\nPlease Contact Kestrasoft Korean"),
-            QString(), ui::Icon::Error);
-        context.services.programEnd.end();
-        return false;
-    }
+    if (rows.empty())
+        return DirectoryOutcome::NotFound;
     const db::Row& row = rows.first();
     context.settings.write(keys::CorvaneServer, row.text(QStringLiteral("IP_Address")));
     context.settings.write(keys::CorvaneServerNo, QStringLiteral("1"));
@@ -48,7 +44,14 @@ bool serverDirectoryLookup(PortalContext& context) {
     context.roles.Kestratable = row.text(QStringLiteral("Kestratable"));
     context.roles.KestraUpdate = row.text(QStringLiteral("KestraUpdate"));
     context.roles.brev = row.text(QStringLiteral("brev"));
-    return true;
+    return DirectoryOutcome::Found;
+}
+
+void reportServerNotFound(PortalContext& context) {
+    context.services.messages.show(
+        QStringLiteral("Server Information Not Found.\r\n\r\nPlease Contact Kestrasoft Korean"),
+        QString(), ui::Icon::Error);
+    context.services.programEnd.end();
 }
 
 } // namespace zentrova::portal

@@ -1,6 +1,5 @@
 #include "portal/startup/startup.h"
 
-#include "common/core/activity_log.h"
 #include "common/db/connection.h"
 #include "common/ui/message_boxes.h"
 #include "common/ui/program_end.h"
@@ -9,12 +8,12 @@
 #include "portal/startup/server_directory.h"
 
 #include <QDir>
+#include <future>
 
 namespace zentrova::portal {
 
 void reportServerFailure(PortalContext& context, const std::exception& error) {
     const QString detail = QString::fromUtf8(error.what());
-    activity_log::failure(detail);
     const bool badSetting = dynamic_cast<const db::ConnectionStringError*>(&error) != nullptr;
     context.services.messages.show(
         (badSetting ? QStringLiteral("A connection setting of this installation is not valid.")
@@ -23,17 +22,23 @@ void reportServerFailure(PortalContext& context, const std::exception& error) {
         QString(), ui::Icon::Error);
 }
 
-bool prepareStartup(PortalContext& context, const QString& installFolder, QSize screenSize) {
+bool prepareStartup(PortalContext& context, const QString& installFolder, QSize screenSize,
+                    const std::function<void()>& prepareScreens) {
     context.session.CurrentDate = context.services.clock.now();
+    context.InstallFolder = QDir(installFolder).absolutePath() + QLatin1Char('/');
+    auto lookup = std::async(std::launch::async, [&context] { return findServerRoles(context); });
+    if (prepareScreens)
+        prepareScreens();
     try {
-        if (!serverDirectoryLookup(context))
+        if (lookup.get() == DirectoryOutcome::NotFound) {
+            reportServerNotFound(context);
             return false;
+        }
     } catch (const std::exception& error) {
         reportServerFailure(context, error);
         context.services.programEnd.end();
         return false;
     }
-    context.InstallFolder = QDir(installFolder).absolutePath() + QLatin1Char('/');
     context.ScreenWidthPx = screenSize.width();
     context.ScreenHeightPx = screenSize.height();
     return true;
@@ -41,7 +46,8 @@ bool prepareStartup(PortalContext& context, const QString& installFolder, QSize 
 
 QString computerNumberOfThisPc(const PortalContext& context) {
     bool ok = false;
-    const uint serial = context.config.text(QStringLiteral("Computer/VolumeSerial")).toUInt(&ok, 16);
+    const uint serial =
+        context.config.text(QStringLiteral("Computer/VolumeSerial")).toUInt(&ok, 16);
     if (ok)
         return computerNumberFromSerial(serial);
     return MakeComputerNumber(context.hostPath(QStringLiteral("c:\\"))).value_or(QString());

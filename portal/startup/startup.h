@@ -2,8 +2,8 @@
 
 #include <QSize>
 #include <QString>
-
 #include <exception>
+#include <functional>
 
 namespace zentrova::portal {
 
@@ -12,8 +12,11 @@ class PortalContext;
 // The start-up steps before any window: the date, the server directory
 // lookup, the install folder and the screen size. False when the program
 // ended on the way (no directory row, or a server that cannot be reached,
-// each told to the user first).
-bool prepareStartup(PortalContext& context, const QString& installFolder, QSize screenSize);
+// each told to the user first). The lookup waits on the server, so it runs
+// on a worker thread while prepareScreens readies what the first screens
+// show (nothing is shown before the lookup has succeeded).
+bool prepareStartup(PortalContext& context, const QString& installFolder, QSize screenSize,
+                    const std::function<void()>& prepareScreens = {});
 
 // Tells the user about a failed server operation (the text names the role
 // and the server, never a password) and logs it.

@@ -24,8 +24,10 @@ TEST(ComputerNumber, OverflowingHighPartsKeepTheirLow16Bits) {
         std::uint32_t serial;
         const char* number;
     } cases[] = {
-        {0x7FFF8000, "8000-8000"}, {0x7FFFFFFF, "8000-FFFF"},
-        {0x80000000, "7FFF-0AAA"}, {0x80008000, "7FFF-8000"},
+        {0x7FFF8000, "8000-8000"},
+        {0x7FFFFFFF, "8000-FFFF"},
+        {0x80000000, "7FFF-0AAA"},
+        {0x80008000, "7FFF-8000"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(computerNumberFromSerial(c.serial), QString::fromLatin1(c.number))

@@ -85,7 +85,7 @@ TEST(DownloadPages, TwoLaunchesInARowShowTheirOwnPagesInTheBrowser) {
     zentrova::test::ScopedEnv gpu("QTWEBENGINE_CHROMIUM_FLAGS", QStringLiteral("--disable-gpu"));
     VendorPages site;
     PortalFixture portal(QStringLiteral("12345678"),
-                         QStringLiteral("[Web]\nVendorSite=%1\n").arg(site.base()));
+                         QStringLiteral("[Web]\nVendorWebSite=%1\n").arg(site.base()));
     portal.context().session.StudentNo = QStringLiteral("S1001");
     portal.writeFile(QStringLiteral("C:\\Meridan\\Brevanta\\Zentrova_2.exe"));
     portal.writeVersionFile(QStringLiteral("C:\\Meridan\\Brevanta\\pVersion_2014.mdb"),

@@ -18,25 +18,26 @@ PortalFixture::PortalFixture(PortalFixture& sameServer, const QString& volumeSer
 
 void PortalFixture::build(const QString& volumeSerial, const QString& extraConfig,
                           const QString& driveC) {
-    const QString config = QStringLiteral("[Server]\nMainServiceConnection=%1\n"
-                                          "DirectoryConnection=Provider=SQLite;Data Source=%2\n"
-                                          "[Drives]\nC=%3\n[Computer]\nVolumeSerial=%4\n"
-                                          "[Web]\nVendorSite=http://vendor.test/\n"
-                                          "[Login]\nTeacherFillInWord=kestraok\n"
-                                          "[Courses]\n1=Reading\n2=Speaking\n3=Writing\n11=Phonics\n"
-                                          "13=Grammar\n17=Listening\n18=Story\n19.Short=Voca\n"
-                                          "19.Long=Vocabulary\n20=Drama\n")
-                               .arg(server_->connectionString(),
-                                    folder.file(QStringLiteral("directory.db")), driveC,
-                                    volumeSerial) +
-                           extraConfig;
+    const QString config =
+        QStringLiteral("[Server]\nMainServiceConnection=%1\n"
+                       "DirectoryConnection=Provider=SQLite;Data Source=%2\n"
+                       "[Drives]\nC=%3\n[Computer]\nVolumeSerial=%4\n"
+                       "[Web]\nVendorWebSite=http://vendor.test/\n"
+                       "[Login]\nTeacherFillInWord=kestraok\n"
+                       "[Courses]\n1=Reading\n2=Speaking\n3=Writing\n11=Phonics\n"
+                       "13=Grammar\n17=Listening\n18=Story\n19.Short=Voca\n"
+                       "19.Long=Vocabulary\n20=Drama\n")
+            .arg(server_->connectionString(), folder.file(QStringLiteral("directory.db")), driveC,
+                 volumeSerial) +
+        extraConfig;
     store_ =
         std::make_unique<RecordingSettingsStore>(platform::SettingsStore::openFile(settingsFile()));
     context_ = std::make_unique<portal::PortalContext>(
         *store_, DeploymentConfig::fromText(config, folder.path()),
         portal::PortalServices{messages, programEnd, starter, clock, navigator, &downloads});
     const QString mainService = server_->connectionString();
-    context_->roles = {mainService, mainService, mainService, mainService, mainService, mainService};
+    context_->roles = {mainService, mainService, mainService,
+                       mainService, mainService, mainService};
     context_->InstallFolder = folder.file(QStringLiteral("install/"));
     context_->session.CurrentDate = clock.now();
     context_->ComputerNo = QStringLiteral("%1-%2").arg(volumeSerial.left(4), volumeSerial.mid(4));
@@ -46,7 +47,8 @@ QString PortalFixture::writeVersionFile(const QString& windowsPath, const QStrin
     const QString path = context_->hostPath(windowsPath);
     QDir().mkpath(QFileInfo(path).absolutePath());
     auto db = localdb::LocalDatabase::create(path);
-    db.exec(QStringLiteral("CREATE TABLE pversion (pversion TEXT, version1 INTEGER, version2 INTEGER)"));
+    db.exec(QStringLiteral(
+        "CREATE TABLE pversion (pversion TEXT, version1 INTEGER, version2 INTEGER)"));
     auto rows = db.table(QStringLiteral("pversion"));
     int n = 0;
     for (const QString& version : versions)

@@ -4,7 +4,6 @@
 #include "tests/portal/portal_fixture.h"
 
 #include <QFile>
-
 #include <gtest/gtest.h>
 
 using namespace zentrova;
@@ -28,11 +27,11 @@ TEST(ServerDirectory, SwitchOtherThanOneKeepsEverythingInTheMainDatabase) {
         test::PortalFixture portal;
         portal.server().exec(QString::fromLatin1(seed));
         portal.context().roles = {};
-        ASSERT_TRUE(portal::serverDirectoryLookup(portal.context()));
+        ASSERT_TRUE(portal::findServerRoles(portal.context()) == portal::DirectoryOutcome::Found);
         const QString main = portal.server().connectionString();
         const auto& roles = portal.context().roles;
-        for (const QString& role : {roles.brev, roles.KestraKorea, roles.Kestratable, roles.KestraData,
-                                    roles.KestraMall, roles.KestraUpdate})
+        for (const QString& role : {roles.brev, roles.KestraKorea, roles.Kestratable,
+                                    roles.KestraData, roles.KestraMall, roles.KestraUpdate})
             EXPECT_EQ(role, main);
         // The directory database was never opened (opening would create its file).
         EXPECT_FALSE(QFile::exists(portal.folder.file(QStringLiteral("directory.db"))));
@@ -44,14 +43,18 @@ TEST(ServerDirectory, SwitchOneTakesTheRolesOfTheDirectoryRow) {
     test::PortalFixture portal;
     portal.server().exec(QStringLiteral("INSERT INTO A_Corvane_ServerNo VALUES (1)"));
     auto dir = directory(portal);
-    dir.exec(QStringLiteral("INSERT INTO Server_Info VALUES ('2', 'wrong', 'x', 'x', 'x', 'x', 'x', 'x');"
-                            "INSERT INTO Server_Info VALUES ('1', '203.0.113.7', '%1', '%2', '%3', "
-                            "'%4', '%5', '%6')")
-                 .arg(kDirectoryRole.arg(QStringLiteral("mall")), kDirectoryRole.arg(QStringLiteral("data")),
-                      kDirectoryRole.arg(QStringLiteral("korea")), kDirectoryRole.arg(QStringLiteral("table")),
-                      kDirectoryRole.arg(QStringLiteral("update")), kDirectoryRole.arg(QStringLiteral("brev"))));
+    dir.exec(QStringLiteral(
+                 "INSERT INTO Server_Info VALUES ('2', 'wrong', 'x', 'x', 'x', 'x', 'x', 'x');"
+                 "INSERT INTO Server_Info VALUES ('1', '203.0.113.7', '%1', '%2', '%3', "
+                 "'%4', '%5', '%6')")
+                 .arg(kDirectoryRole.arg(QStringLiteral("mall")),
+                      kDirectoryRole.arg(QStringLiteral("data")),
+                      kDirectoryRole.arg(QStringLiteral("korea")),
+                      kDirectoryRole.arg(QStringLiteral("table")),
+                      kDirectoryRole.arg(QStringLiteral("update")),
+                      kDirectoryRole.arg(QStringLiteral("brev"))));
 
-    ASSERT_TRUE(portal::serverDirectoryLookup(portal.context()));
+    ASSERT_TRUE(portal::findServerRoles(portal.context()) == portal::DirectoryOutcome::Found);
     const auto& roles = portal.context().roles;
     EXPECT_EQ(roles.KestraMall, kDirectoryRole.arg(QStringLiteral("mall")));
     EXPECT_EQ(roles.KestraData, kDirectoryRole.arg(QStringLiteral("data")));
@@ -72,11 +75,12 @@ TEST(ServerDirectory, SwitchOneWithoutARowStopsBeforeAnyWindow) {
     EXPECT_FALSE(portal::prepareStartup(portal.context(), portal.folder.path(), QSize(1920, 1080)));
     ASSERT_EQ(portal.messages.boxes.size(), 1u);
     const auto& box = portal.messages.boxes.front();
-    EXPECT_EQ(box.text, QStringLiteral("Server Information Not Found.\r\n\r\nPlease Contact Kestrasoft Korean"));
+    EXPECT_EQ(
+        box.text,
+        QStringLiteral("Server Information Not Found.\r\n\r\nPlease Contact Kestrasoft Korean"));
     EXPECT_EQ(box.title, QString()); // the default title
     EXPECT_EQ(box.icon, ui::Icon::Error);
     EXPECT_EQ(portal.programEnd.ends, 1);
-    EXPECT_EQ(portal.context().ScreenWidthPx, 0); // nothing after the lookup ran
 }
 
 TEST(ServerDirectory, ServerFailuresEndWithAClearMessageAndNoPassword) {
@@ -93,9 +97,11 @@ TEST(ServerDirectory, ServerFailuresEndWithAClearMessageAndNoPassword) {
     };
     for (const auto& c : cases) {
         test::PortalFixture portal(QStringLiteral("12345678"),
-                                   QStringLiteral("[Server]\nMainServiceConnection=") + c.mainService +
-                                       QStringLiteral("\nLoginTimeoutSeconds=2\n"));
-        EXPECT_FALSE(portal::prepareStartup(portal.context(), portal.folder.path(), QSize(800, 600)));
+                                   QStringLiteral("[Server]\nMainServiceConnection=") +
+                                       c.mainService +
+                                       QStringLiteral("\n[Odbc]\nLoginTimeoutSeconds=2\n"));
+        EXPECT_FALSE(
+            portal::prepareStartup(portal.context(), portal.folder.path(), QSize(800, 600)));
         ASSERT_EQ(portal.messages.boxes.size(), 1u) << c.mainService.toStdString();
         const QString text = portal.messages.boxes.front().text;
         EXPECT_TRUE(text.contains(QLatin1String(c.expected))) << text.toStdString();

@@ -1,0 +1,164 @@
+// What a login costs on the server, and how long the update check at login
+// takes for a small and a large catalog.
+//   zentrova_bench_login DEMO_FOLDER    counts connections and statements of
+//                                       one demo login (after scripts/demo)
+//   zentrova_bench_login                times the update check for 20 and
+//                                       1,000 catalog rows
+#include "common/db/connection.h"
+#include "common/localdb/local_database.h"
+#include "common/platform/settings_store.h"
+#include "common/ui/message_boxes.h"
+#include "common/ui/program_end.h"
+#include "common/ui/program_starter.h"
+#include "portal/catalog/course_table.h"
+#include "portal/catalog/update_check.h"
+#include "portal/session/login_verification.h"
+#include "portal/startup/portal_context.h"
+#include "portal/startup/startup.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+using namespace zentrova;
+
+namespace {
+
+struct QuietServices final : ui::MessageBoxes,
+                             ui::ProgramEnd,
+                             ui::ProgramStarter,
+                             portal::Navigator {
+    void show(const QString& text, const QString&, ui::Icon) override {
+        std::printf("message: %s\n", qPrintable(text));
+    }
+    bool askYesNo(const QString&, const QString&, ui::Icon) override { return false; }
+    void end() override {}
+    bool start(const QString&) override { return true; }
+    void showNext(portal::ScreenId) override {}
+    ui::SystemClock clock;
+};
+
+struct NoView final : portal::UpdateCheckView {
+    void showWait(bool) override {}
+    void showProgress(const QString&, const QString&) override {}
+    void showUpdateCount(const QString&) override {}
+    void focusName() override {}
+};
+
+struct Boxes final : portal::LoginBoxes {
+    QString n, p;
+    QString name() const override { return n; }
+    void setName(const QString& t) override { n = t; }
+    QString password() const override { return p; }
+    void setPassword(const QString& t) override { p = t; }
+    void focusName() override {}
+    void focusPassword() override {}
+    void selectWholePassword() override {}
+};
+
+void printStats(const char* step, db::Stats before) {
+    const db::Stats now = db::stats();
+    std::printf("%-22s physical connections %lld, opens %lld, statements %lld\n", step,
+                now.physicalConnections - before.physicalConnections, now.opens - before.opens,
+                now.statements - before.statements);
+}
+
+int countDemoLogin(const QString& demo) {
+    QuietServices services;
+    auto store = platform::SettingsStore::openFile(
+        QDir(demo).filePath(QStringLiteral("bench-settings.ini")));
+    const QString install = QDir(demo).filePath(QStringLiteral("drive_c/Meridan/Zentrova_Main"));
+    portal::PortalContext context(
+        *store, DeploymentConfig::load(install + QStringLiteral("/Zentrova_2022_2.ini")),
+        portal::PortalServices{services, services, services, services.clock, services});
+    const portal::CourseTable courses(portal::CourseNames::fromConfig(context.config));
+
+    db::resetStats();
+    if (!portal::prepareStartup(context, install, QSize(1280, 800)))
+        return 1;
+    printStats("start-up lookup", {});
+    db::Stats mark = db::stats();
+    NoView view;
+    portal::runLoginUpdateCheck(context, courses, view);
+    printStats("update check at login", mark);
+    mark = db::stats();
+    Boxes boxes;
+    boxes.n = QStringLiteral("kim");
+    boxes.p = QStringLiteral("1234");
+    const auto outcome = portal::verifyLogin(context, boxes);
+    printStats("login", mark);
+    printStats("all together", {});
+    return outcome == portal::LoginOutcome::LoggedIn ? 0 : 1;
+}
+
+double updateCheckMs(int rows, int repeats) {
+    QTemporaryDir dir;
+    const QString server = dir.filePath(QStringLiteral("server.db"));
+    {
+        auto db = localdb::LocalDatabase::create(server);
+        db.exec(QStringLiteral(
+            "CREATE TABLE ZTV_Program (programno INTEGER, program TEXT, version TEXT, "
+            "lastversion TEXT, pversion TEXT, showit TEXT, vmemo TEXT);"
+            "CREATE TABLE ZTV_screen (ZTV_screen TEXT);"));
+        db.begin();
+        auto programs = db.table(QStringLiteral("ZTV_Program"));
+        for (int i = 0; i < rows; ++i)
+            programs.addNew({{QStringLiteral("programno"), i % 20 + 1},
+                             {QStringLiteral("program"), QStringLiteral("Course%1").arg(i)},
+                             {QStringLiteral("version"), QStringLiteral("V2")},
+                             {QStringLiteral("lastversion"), QStringLiteral("V1")}});
+        db.commit();
+    }
+    QuietServices services;
+    auto store = platform::SettingsStore::openFile(dir.filePath(QStringLiteral("settings.ini")));
+    QString config =
+        QStringLiteral("[Drives]\nC=%1\n[Courses]\n").arg(dir.filePath(QStringLiteral("c")));
+    for (int n = 1; n <= 20; ++n)
+        config += QStringLiteral("%1=Course%1\n").arg(n);
+    config += QStringLiteral("19.Short=S19\n19.Long=L19\n");
+    portal::PortalContext context(
+        *store, DeploymentConfig::fromText(config, dir.path()),
+        portal::PortalServices{services, services, services, services.clock, services});
+    const QString role = QStringLiteral("Provider=SQLite;Data Source=") + server;
+    context.roles = {role, role, role, role, role, role};
+    context.InstallFolder = dir.filePath(QStringLiteral("install/"));
+    QDir().mkpath(context.InstallFolder);
+    const portal::CourseTable courses(portal::CourseNames::fromConfig(context.config));
+    // Every course of the table is installed one version behind.
+    for (int n = 1; n <= 20; ++n) {
+        const auto course = courses.byNumber(portal::CourseOperation::LoginCheck, n);
+        const QString path = context.hostPath(course->installFolder + course->versionFile);
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        if (QFile::exists(path))
+            continue;
+        localdb::LocalDatabase::create(path).exec(QStringLiteral(
+            "CREATE TABLE pversion (pversion TEXT, version1 INTEGER, version2 INTEGER);"
+            "INSERT INTO pversion VALUES ('V1', 0, 0);"));
+    }
+    std::vector<double> times;
+    NoView view;
+    for (int r = 0; r < repeats; ++r) {
+        QElapsedTimer timer;
+        timer.start();
+        portal::runLoginUpdateCheck(context, courses, view);
+        times.push_back(timer.nsecsElapsed() / 1e6);
+    }
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    if (argc > 1)
+        return countDemoLogin(QString::fromLocal8Bit(argv[1]));
+    for (int rows : {20, 1000})
+        std::printf("update check, %4d catalog rows: median %.1f ms\n", rows,
+                    updateCheckMs(rows, 7));
+    return 0;
+}

@@ -1,0 +1,20 @@
+#include "common/db/driver_config.h"
+
+#include "common/core/deployment_config.h"
+
+namespace zentrova::db {
+
+DriverSettings driverSettingsFrom(const DeploymentConfig& config) {
+    DriverSettings driver;
+    driver.sqlServerDriver =
+        config.text(QStringLiteral("Odbc/SqlServerDriver"), driver.sqlServerDriver);
+    driver.sqliteDriver = config.text(QStringLiteral("Odbc/SqliteDriver"), driver.sqliteDriver);
+    driver.tdsVersion = config.text(QStringLiteral("Odbc/TdsVersion"), driver.tdsVersion);
+    driver.encrypt = config.text(QStringLiteral("Odbc/Encrypt"));
+    driver.trustServerCertificate = config.text(QStringLiteral("Odbc/TrustServerCertificate"));
+    driver.loginTimeoutSeconds =
+        config.number(QStringLiteral("Odbc/LoginTimeoutSeconds"), driver.loginTimeoutSeconds);
+    return driver;
+}
+
+} // namespace zentrova::db

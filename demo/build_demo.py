@@ -1,0 +1,205 @@
+#!/usr/bin/env python3
+"""Lays out the embedded demo: a demo academy on SQLite files, a drive C
+folder with the portal and some courses installed (some current, some
+behind, one missing), the vendor web site's pages, and the deployment
+settings that point the programs at all of it.
+
+Usage: build_demo.py --bin BUILD_BIN --out FOLDER [--port N] [--portal-behind]
+"""
+import argparse
+import os
+import shutil
+import sqlite3
+import subprocess
+from pathlib import Path
+
+HERE = Path(__file__).resolve().parent
+
+# Course names of the numbered course table ([Courses] of the portal's INI).
+COURSE_NAMES = {1: "Reading", 2: "Speaking", 3: "Writing", 4: "Grammar", 5: "Listening",
+                11: "Phonics", 17: "Classic", 18: "Story", 20: "Drama"}
+
+# programno, program, version, lastversion, pversion (file base name), showit, vmemo
+PROGRAMS = [
+    (1, "Reading_2016", "V2.1", "V2.0", "pVersion_2016", "YES", "짧은 이야기 읽기 / Short stories"),
+    (2, "Speaking_2016", "V3.2", "V3.1", "pVersion_2016", "YES", "말하기 연습 / Speaking drills"),
+    (3, "Writing_2016", "V1.5", "V1.4", "pVersion_2016", "YES", "쓰기 / Writing workshop"),
+    (14, "Zentrova_Manager", "V2.0", "V1.9", "pVersion_2016", "YES", "선생님용 관리 / Teacher tools"),
+    (15, "Ardenly", "V1.2", "V1.1", "pVersion_Ardenly", "YES", "입시 준비 / Prep school"),
+    (16, "Zentrova", "V5.0", "V4.9", "pVersion_2014", "YES", "메인 학습 / Main course"),
+    (18, "Story2011", "V1.0", "V0.9", "pVersion_2016", "YES", "옛날 이야기 / Classic stories"),
+]
+
+# Installed courses: Windows folder, executable names, version file, version.
+# Speaking is one version behind (patch page), Story two behind (full page),
+# Writing is not installed at all (download prompt).
+INSTALLED = [
+    ("C:\\Meridan\\Brevanta\\", ["Zentrova_2.exe"], "pVersion_2014.mdb", "V5.0"),
+    ("C:\\Kestrasoft\\Kestra2013\\Reading\\", ["Reading_2016_2.exe"], "pVersion_2016.mdb", "V2.1"),
+    ("C:\\Kestrasoft\\Kestra2013\\Speaking\\", ["Speaking_2016_2.exe"], "pVersion_2016.mdb", "V3.1"),
+    ("C:\\Kestrasoft\\Kestra2009\\Story\\", ["Story2011_2.exe"], "pVersion_2016.mdb", "V0.8"),
+    ("C:\\Meridan\\Brev_Manager\\", ["Zentrova_Manager_2016_2.exe"], "pVersion_2016.mdb", "V2.0"),
+    ("C:\\Meridan\\Brev_Manager\\Brev_Manager\\", ["Zentrova_Manager_2.exe"], "pVersion_2016.mdb", "V2.0"),
+    ("C:\\Ardenly_2016\\", ["Ardenly_2016_2.exe", "Ardenly_2.exe"], "pVersion_Ardenly.mdb", "V1.2"),
+    ("C:\\Kestrasoft\\Kestra2013\\Tandemo\\", ["Tandemo_2017.exe"], None, None),
+]
+
+PORTAL_VERSION = "V2.0"
+PORTAL_FOLDER = "C:\\Meridan\\Zentrova_Main\\"
+
+
+def host(out: Path, windows_path: str) -> Path:
+    assert windows_path[1] == ":"
+    parts = [p for p in windows_path[2:].split("\\") if p]
+    return out / "drive_c" / Path(*parts) if parts else out / "drive_c"
+
+
+def run_sql(path: Path, sql: str) -> None:
+    path.parent.mkdir(parents=True, exist_ok=True)
+    with sqlite3.connect(path) as db:
+        db.executescript(sql)
+
+
+def version_file(path: Path, versions) -> None:
+    run_sql(path, "CREATE TABLE pversion (pversion TEXT, version1 INTEGER, version2 INTEGER);")
+    with sqlite3.connect(path) as db:
+        for n, v in enumerate(versions, 1):
+            db.execute("INSERT INTO pversion VALUES (?, 0, ?)", (v, n))
+
+
+def seed_servers(out: Path, schema: str) -> dict:
+    server = out / "server"
+    paths = {name: server / f"{name}.db" for name in ("main", "directory", "academy")}
+    for p in paths.values():
+        run_sql(p, schema)
+    academy = "Provider=SQLite;Data Source=" + str(paths["academy"])
+    run_sql(paths["main"], "INSERT INTO A_Corvane_ServerNo VALUES (1);")
+    for db in (paths["main"], paths["academy"]):
+        with sqlite3.connect(db) as c:
+            c.execute("INSERT INTO Brev_p_updateversion VALUES ('Zentrova_Main', ?, 'V1.9')",
+                      (PORTAL_VERSION,))
+            c.execute("INSERT INTO Brev_p_updateversion VALUES ('Brev_Main ', 'V7.3', 'V7.2')")
+    with sqlite3.connect(paths["directory"]) as c:
+        c.execute("INSERT INTO Server_Info VALUES ('1', '127.0.0.1', ?, ?, ?, ?, ?, ?)",
+                  (academy,) * 6)
+    with sqlite3.connect(paths["academy"]) as c:
+        c.executemany("INSERT INTO rpuser VALUES (?, ?, 'YES', ?, ?, 'Sunrise Academy', ?)", [
+            ("kim", "1234", "S1001", "김민준", "Student"),
+            ("lee", "5678", "T2001", "이서연", "Teacher"),
+        ])
+        c.execute("INSERT INTO rptutor VALUES ('DEMO-PC', 'lee', '5678')")
+        c.execute("INSERT INTO rpacademy VALUES (57, 'Sunrise Academy', 'YES', 'NONE', 'NO')")
+        c.executemany("INSERT INTO ZTV_Program VALUES (?, ?, ?, ?, ?, ?, ?)", PROGRAMS)
+        c.execute("INSERT INTO ZTV_screen VALUES ('Winter_2026')")
+    return paths
+
+
+def write_site(out: Path, port: int) -> None:
+    site = out / "site"
+    (site / "download").mkdir(parents=True, exist_ok=True)
+    page = ("<!doctype html><html><head><meta charset='utf-8'><title>{title}</title></head>"
+            "<body style='font-family:sans-serif;background:#f4f7fb;margin:40px'>"
+            "<h1 style='color:#1a4f8b'>{title}</h1><p>{text}</p>"
+            "<p><a href='#'>{link}</a></p></body></html>")
+    (site / "index.html").write_text(page.format(
+        title="Nuvatek Learning", text="케스트라소프트 홈페이지 / The vendor's home page.",
+        link="Programs"), encoding="utf-8")
+    keys = {"Zentrova_Main", "Zentrova", "Zentrova_Manager", "Ardenly", "Ardenly_2016", "Brev_Manager",
+            "Brev_Test", "Tandemo"}
+    keys |= {f"{name}_2013" for name in COURSE_NAMES.values()} | set(COURSE_NAMES.values())
+    keys |= {"Story2011"}
+    for key in sorted(keys):
+        for suffix, kind in (("", "Full version"), ("_Patch", "Update (patch)"),
+                             ("_Patch2", "Update (patch)")):
+            (site / "download" / f"C_{key}{suffix}.html").write_text(page.format(
+                title=f"{key} — {kind}",
+                text=f"설치 파일을 내려받으십시오. Download the installer of {key}.",
+                link=f"{key}{suffix}_setup.exe"), encoding="utf-8")
+
+
+def ini(path: Path, text: str) -> None:
+    path.write_text(text.strip() + "\n", encoding="utf-8")
+
+
+def main() -> None:
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--bin", required=True, type=Path)
+    parser.add_argument("--out", required=True, type=Path)
+    parser.add_argument("--port", type=int, default=8765)
+    parser.add_argument("--portal-behind", action="store_true",
+                        help="install the portal one version behind the server")
+    args = parser.parse_args()
+    out = args.out.resolve()
+    binary = args.bin.resolve()
+    if out.exists():
+        shutil.rmtree(out)
+    out.mkdir(parents=True)
+
+    paths = seed_servers(out, (HERE / "server_schema.sql").read_text(encoding="utf-8"))
+    write_site(out, args.port)
+    site = f"http://127.0.0.1:{args.port}/"
+
+    portal = host(out, PORTAL_FOLDER)
+    portal.mkdir(parents=True)
+    shutil.copy2(binary / "Zentrova_2022_2", portal / "Zentrova_2022_2.exe")
+    shutil.copy2(binary / "zentrova_tour", portal / "zentrova_tour")
+    for module in binary.glob("libzentrova_webview*"):
+        shutil.copy2(module, portal / module.name)
+    subprocess.run([str(binary / "zentrova_demo_assets"), str(portal)], check=True,
+                   env=dict(os.environ, QT_QPA_PLATFORM="offscreen"))
+    version_file(portal / "pversion_2014.mdb", ["V1.9" if args.portal_behind else PORTAL_VERSION])
+
+    sample = binary / "zentrova_sample_course"
+    for folder, executables, vfile, version in INSTALLED:
+        target = host(out, folder)
+        target.mkdir(parents=True, exist_ok=True)
+        for exe in executables:
+            if sample.exists():
+                shutil.copy2(sample, target / exe)
+        if vfile:
+            version_file(target / vfile, [version])
+
+    courses = "\n".join(f"{n}={name}" for n, name in sorted(COURSE_NAMES.items()))
+    odbc = "[Odbc]\nSqliteDriver=SQLite3\nLoginTimeoutSeconds=5\n"
+    ini(portal / "Zentrova_2022_2.ini", f"""
+; Demo settings of the portal: the demo academy on SQLite files.
+[Server]
+MainServiceConnection=Provider=SQLite;Data Source={paths['main']}
+DirectoryConnection=Provider=SQLite;Data Source={paths['directory']}
+{odbc}
+[Web]
+VendorWebSite={site}
+[Login]
+TeacherFillInWord=kestraok
+[Drives]
+C={out / 'drive_c'}
+[Computer]
+VolumeSerial=1A2B3C4D
+[Catalog]
+OlderCourseTitle=Classic Stories
+ProgramThreeTitle=Writing Workshop
+[Courses]
+{courses}
+19.Short=Voca
+19.Long=Vocabulary
+""")
+    ini(out / "Zentrova_2022.ini", f"""
+; Demo settings of the launcher.
+[Server]
+LauncherConnection=Provider=SQLite;Data Source={paths['main']}
+{odbc}
+[Web]
+VendorWebSite={site}
+[Drives]
+C={out / 'drive_c'}
+""")
+    launcher = binary / "Zentrova_2022"
+    if launcher.exists():
+        shutil.copy2(launcher, out / "Zentrova_2022")
+        for module in binary.glob("libzentrova_webview*"):
+            shutil.copy2(module, out / module.name)
+    print(out)
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,157 @@
+#include "common/ui/picture_button.h"
+#include "portal/catalog/course_table.h"
+#include "portal/session/login_screen.h"
+#include "tests/portal/portal_fixture.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QStyle>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace zentrova;
+using ui::PictureButton;
+
+namespace {
+
+struct LoginScreenFixture {
+    test::PortalFixture portal;
+    portal::CourseTable courses{portal::CourseNames::fromConfig(portal.context().config)};
+    std::unique_ptr<portal::LoginScreen> screen;
+
+    void open() { screen = std::make_unique<portal::LoginScreen>(portal.context(), courses); }
+    void writePicture(const QString& relative) {
+        QImage image(10, 10, QImage::Format_RGB32);
+        image.fill(Qt::blue);
+        image.save(portal.folder.file(QStringLiteral("install/") + relative));
+    }
+};
+
+void moveOver(QWidget* widget) {
+    QMouseEvent move(QEvent::MouseMove, QPointF(2, 2), widget->mapToGlobal(QPointF(2, 2)),
+                     Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(widget, &move);
+}
+
+QColor textColour(const QLineEdit* box) {
+    return box->palette().color(QPalette::Text);
+}
+
+} // namespace
+
+TEST(LoginScreen, LoadsWithItsInitialStateAndSettings) {
+    LoginScreenFixture f;
+    f.portal.settings().write(portal::keys::ScreenTheme, QStringLiteral("Missing"));
+    f.open();
+    EXPECT_EQ(f.screen->size(), QSize(1000, 700));
+    EXPECT_EQ(f.screen->txtName->text(), QStringLiteral("Type ID"));
+    EXPECT_EQ(textColour(f.screen->txtName), QColor(0xC0, 0xC0, 0xC0));
+    EXPECT_EQ(f.screen->txtPass->echoMode(), QLineEdit::Password);
+    EXPECT_EQ(f.screen->txtPass->style()->styleHint(QStyle::SH_LineEdit_PasswordCharacter), '*');
+    EXPECT_FALSE(f.screen->cmdGo->isVisibleTo(f.screen.get()));
+    EXPECT_FALSE(f.screen->picWait->isVisibleTo(f.screen.get()));
+    EXPECT_EQ(f.screen->cmdNext->text(), QStringLiteral("Program Check"));
+    EXPECT_EQ(f.screen->Timer1.interval(), 100);
+    EXPECT_TRUE(f.screen->Timer1.isActive());
+    // A theme picture that is not installed leaves the default background.
+    EXPECT_TRUE(f.screen->backgroundPath().endsWith(QStringLiteral("interface/main.jpg")));
+    EXPECT_EQ(f.portal.context().ComputerNo, QStringLiteral("1234-5678"));
+    EXPECT_EQ(f.portal.settings().read(portal::keys::UpdateGo), QStringLiteral("YES"));
+
+    f.portal.settings().write(portal::keys::UpdateGo, QStringLiteral("NO"));
+    f.writePicture(QStringLiteral("interface/Winter.jpg"));
+    f.portal.settings().write(portal::keys::ScreenTheme, QStringLiteral("Winter"));
+    f.open();
+    EXPECT_EQ(f.portal.settings().read(portal::keys::UpdateGo), QStringLiteral("NO"));
+    EXPECT_TRUE(f.screen->backgroundPath().endsWith(QStringLiteral("interface/Winter.jpg")));
+}
+
+TEST(LoginScreen, UpdateCheckStartsOnTheThirdTickOnce) {
+    LoginScreenFixture f;
+    f.portal.server().exec(QStringLiteral(
+        "INSERT INTO ZTV_Program (programno, program, version) VALUES (1, 'Reading_2016', 'V3')"));
+    f.portal.writeVersionFile(
+        QStringLiteral("C:\\Kestrasoft\\Kestra2013\\Reading\\pVersion_2016.mdb"),
+        {QStringLiteral("V2")});
+    f.open();
+    f.screen->Timer1.stop(); // the test ticks by hand
+    int checks = 0;
+    QObject::connect(f.screen->cmdNext, &QPushButton::clicked, [&] { ++checks; });
+    f.screen->Timer1.start();
+    QMetaObject::invokeMethod(&f.screen->Timer1, "timeout", Qt::DirectConnection);
+    QMetaObject::invokeMethod(&f.screen->Timer1, "timeout", Qt::DirectConnection);
+    EXPECT_EQ(checks, 0);
+    EXPECT_EQ(f.screen->lblUpdateNo->text(), QStringLiteral("Updated Program No"));
+    QMetaObject::invokeMethod(&f.screen->Timer1, "timeout", Qt::DirectConnection);
+    EXPECT_EQ(checks, 1);
+    EXPECT_FALSE(f.screen->Timer1.isActive());
+    EXPECT_EQ(f.screen->lblUpdateNo->text(), QStringLiteral("Updated Program No (1)"));
+    // A disabled timer never starts it again.
+    QMetaObject::invokeMethod(&f.screen->Timer1, "timeout", Qt::DirectConnection);
+    EXPECT_EQ(checks, 1);
+}
+
+TEST(LoginScreen, TextBoxesEmptyOnClickAndEnterMovesOn) {
+    LoginScreenFixture f;
+    f.open();
+    f.screen->show();
+    QTest::mouseClick(f.screen->txtName, Qt::LeftButton);
+    EXPECT_EQ(f.screen->txtName->text(), QString());
+    EXPECT_EQ(textColour(f.screen->txtName), QColor(Qt::black));
+    QTest::keyClicks(f.screen->txtName, QStringLiteral("kim"));
+    f.screen->txtPass->setText(QStringLiteral("typed"));
+    QTest::keyClick(f.screen->txtName, Qt::Key_Return);
+    EXPECT_EQ(f.screen->txtPass->text(), QString()); // Enter empties the password box
+    EXPECT_EQ(textColour(f.screen->txtPass), QColor(Qt::black));
+    EXPECT_EQ(f.screen->txtName->text(), QStringLiteral("kim"));
+
+    f.screen->txtPass->setText(QStringLiteral("typed"));
+    QTest::mouseClick(f.screen->txtPass, Qt::LeftButton);
+    EXPECT_EQ(f.screen->txtPass->text(), QString());
+
+    // Enter in the password box presses the hidden OK button.
+    int presses = 0;
+    QObject::connect(f.screen->cmdGo, &QPushButton::clicked, [&] { ++presses; });
+    QTest::keyClick(f.screen->txtPass, Qt::Key_Return);
+    EXPECT_EQ(presses, 1);
+}
+
+TEST(LoginScreen, HoverSwapFollowsTheGuardedAndUnguardedButtons) {
+    LoginScreenFixture f;
+    f.open();
+    auto* s = f.screen.get();
+    const auto lit = [](std::initializer_list<PictureButton*> buttons) {
+        std::string shown;
+        for (PictureButton* b : buttons)
+            shown += b->isLit() ? '1' : '0';
+        return shown;
+    };
+    // go, close, help, update, we, manager, prep
+    const auto all = [&] {
+        return lit(
+            {s->picGo, s->picClose, s->picHelp, s->picUpdate, s->PicWe, s->picManager, s->PicPrep});
+    };
+    moveOver(s->picGo);
+    moveOver(s->picClose); // straight from one guarded button to another
+    EXPECT_EQ(all(), "1000000");
+    moveOver(s);
+    EXPECT_EQ(all(), "0000000");
+    moveOver(s->picClose);
+    EXPECT_EQ(all(), "0100000");
+
+    moveOver(s->picManager); // unguarded: lights even now
+    EXPECT_EQ(all(), "0100010");
+    moveOver(s->PicPrep);
+    EXPECT_EQ(all(), "0100001");
+    moveOver(s->picHelp);
+    EXPECT_EQ(all(), "0110000");
+    moveOver(s);
+    moveOver(s->PicWe); // guarded, restores the bottom row first
+    EXPECT_EQ(all(), "0000100");
+    moveOver(s->picUpdate);
+    EXPECT_EQ(all(), "0001000");
+    EXPECT_EQ(s->hover().hoverArmed(), 2);
+    EXPECT_EQ(s->hover().restoreArmed(), 1);
+}

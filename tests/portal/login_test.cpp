@@ -1,0 +1,344 @@
+#include "common/localdb/local_database.h"
+#include "portal/session/login_verification.h"
+#include "portal/session/logout.h"
+#include "tests/portal/portal_fixture.h"
+
+#include <gtest/gtest.h>
+
+using namespace zentrova;
+using portal::LoginOutcome;
+using namespace portal::keys;
+
+namespace {
+
+// The two boxes of a login screen without the screen.
+struct Boxes final : portal::LoginBoxes {
+    QString nameText, passwordText;
+    QString focused;
+    bool passwordSelected = false;
+    QString name() const override { return nameText; }
+    void setName(const QString& t) override { nameText = t; }
+    QString password() const override { return passwordText; }
+    void setPassword(const QString& t) override { passwordText = t; }
+    void focusName() override { focused = QStringLiteral("name"); }
+    void focusPassword() override { focused = QStringLiteral("password"); }
+    void selectWholePassword() override { passwordSelected = true; }
+};
+
+// The portal's own version file, in its install folder, at the version the
+// server lists.
+void installCurrentPortal(test::PortalFixture& portal) {
+    const QString file = portal.context().installPath(QStringLiteral("pversion_2014.mdb"));
+    localdb::LocalDatabase::create(file).exec(QStringLiteral(
+        "CREATE TABLE pversion (pversion TEXT, version1 INTEGER, version2 INTEGER);"
+        "INSERT INTO pversion VALUES ('V1.0', 0, 0); INSERT INTO pversion VALUES ('V2.0', 0, 0);"));
+}
+
+// An academy with a student and a teacher.
+void seedAcademy(test::PortalFixture& portal) {
+    portal.server().exec(QStringLiteral(
+        "INSERT INTO Brev_p_updateversion VALUES ('Zentrova_Main', 'V2.0', 'V1.9');"
+        "INSERT INTO rpuser VALUES ('kim', 'pw1', 'YES', 'S100', '김학생', 'Sunrise', 'Student');"
+        "INSERT INTO rpuser VALUES ('lee', 'tpw', 'YES', 'T200', '이선생', 'Sunrise', 'Teacher');"
+        "INSERT INTO rpuser VALUES ('park', 'pw3', 'NO', 'S300', '박', 'Sunrise', 'Student');"
+        "INSERT INTO rpuser VALUES ('Type ID', 'hint', 'YES', 'S400', 'Hint', 'Nowhere', "
+        "'Student');"
+        "INSERT INTO rpacademy VALUES (57, 'Sunrise', 'ON', 'NONE', 'NO');"
+        "INSERT INTO rptutor VALUES ('PC-7', 'lee', 'tpw');"));
+    installCurrentPortal(portal);
+}
+
+LoginOutcome login(test::PortalFixture& portal, const QString& name, const QString& password,
+                   Boxes* boxesOut = nullptr) {
+    Boxes boxes;
+    boxes.nameText = name;
+    boxes.passwordText = password;
+    const LoginOutcome outcome = portal::verifyLogin(portal.context(), boxes);
+    if (boxesOut)
+        *boxesOut = boxes;
+    return outcome;
+}
+
+} // namespace
+
+TEST(Login, RefusalsSayWhyAndPutTheFocusWhereTheUserMustCorrect) {
+    const QString apostropheHint =
+        QStringLiteral("Apostrophe (') Mark는 사용할 수 없습니다.  글자와 숫자만을 사용하십시오.");
+    const struct {
+        QString name, password;
+        QString text, title;
+        ui::Icon icon;
+        const char* focus;
+        QString nameAfter, passwordAfter;
+    } cases[] = {
+        {{},
+         QStringLiteral("pw1"),
+         QStringLiteral("Type Name."),
+         QStringLiteral("Type Name"),
+         ui::Icon::Error,
+         "name",
+         {},
+         QStringLiteral("pw1")},
+        {QStringLiteral("kim"),
+         {},
+         QStringLiteral("Type Password."),
+         QStringLiteral("Type Password"),
+         ui::Icon::Error,
+         "password",
+         QStringLiteral("kim"),
+         {}},
+        {QStringLiteral("o'kim"),
+         QStringLiteral("pw1"),
+         QStringLiteral("사용할 수 없는 이름입니다.\r\n\r\n") + apostropheHint,
+         QStringLiteral("Try Different User Name"),
+         ui::Icon::Error,
+         "name",
+         {},
+         QStringLiteral("pw1")},
+        {QStringLiteral("kim"),
+         QStringLiteral("x' or '1'='1"),
+         QStringLiteral("사용할 수 없는 기호입니다.\r\n\r\n") + apostropheHint,
+         QStringLiteral("Try Different Password"),
+         ui::Icon::Error,
+         "password",
+         QStringLiteral("kim"),
+         {}},
+        {QStringLiteral("kim"), QStringLiteral("wrong"),
+         QStringLiteral("등록된 사용자의 정보를 확인할 수 없습니다."), QStringLiteral("Error"),
+         ui::Icon::Error, "password", QStringLiteral("kim"), QStringLiteral("wrong")},
+        {QStringLiteral("park"), QStringLiteral("pw3"), // an account that is not active
+         QStringLiteral("등록된 사용자의 정보를 확인할 수 없습니다."), QStringLiteral("Error"),
+         ui::Icon::Error, "password", QStringLiteral("park"), QStringLiteral("pw3")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.title.toStdString());
+        test::PortalFixture portal;
+        seedAcademy(portal);
+        Boxes boxes;
+        EXPECT_EQ(login(portal, c.name, c.password, &boxes), LoginOutcome::Refused);
+        ASSERT_EQ(portal.messages.boxes.size(), 1u);
+        EXPECT_EQ(portal.messages.boxes[0].text, c.text);
+        EXPECT_EQ(portal.messages.boxes[0].title, c.title);
+        EXPECT_EQ(portal.messages.boxes[0].icon, c.icon);
+        EXPECT_EQ(boxes.focused, QLatin1String(c.focus));
+        EXPECT_EQ(boxes.nameText, c.nameAfter);
+        EXPECT_EQ(boxes.passwordText, c.passwordAfter);
+        EXPECT_EQ(boxes.passwordSelected, c.title == QLatin1String("Error"));
+        EXPECT_TRUE(portal.navigator.shown.empty());
+        EXPECT_EQ(portal.server().count(QStringLiteral("currentuser7")), 0);
+        EXPECT_EQ(portal.settings().read(BrevantaUserID), QString());
+    }
+}
+
+TEST(Login, ChecksOfTheBoxesRunBeforeAnyStatementWithThem) {
+    test::PortalFixture portal;
+    seedAcademy(portal);
+    EXPECT_EQ(login(portal, QStringLiteral("o'kim"), QStringLiteral("pw1")), LoginOutcome::Refused);
+    // The server clock was not touched: no statement of the login ran.
+    EXPECT_EQ(portal.server().scalar(QStringLiteral("select KestraDate from KestraTime")),
+              QString());
+    EXPECT_EQ(portal.context().session.CurrentDate, portal.clock.now());
+}
+
+TEST(Login, OutdatedPortalIsSentToUpdateAndNothingElseHappens) {
+    test::PortalFixture portal;
+    seedAcademy(portal);
+    // The newest row of the version file names a version the server lists
+    // only under another product.
+    localdb::LocalDatabase::open(portal.context().installPath(QStringLiteral("pversion_2014.mdb")))
+        .exec(QStringLiteral("INSERT INTO pversion VALUES ('V3.0', 0, 0)"));
+    portal.server().exec(
+        QStringLiteral("INSERT INTO Brev_p_updateversion VALUES ('Other', 'V3.0', '')"));
+    EXPECT_EQ(login(portal, QStringLiteral("kim"), QStringLiteral("pw1")), LoginOutcome::Refused);
+    ASSERT_EQ(portal.messages.boxes.size(), 1u);
+    EXPECT_EQ(
+        portal.messages.boxes[0].text,
+        QStringLiteral(
+            "프로그램이 업데이트 되었습니다.\r\n\r\n현재 창을 종료하고 업데이트를 하십시오."));
+    EXPECT_EQ(portal.messages.boxes[0].title, QString());
+    EXPECT_EQ(portal.messages.boxes[0].icon, ui::Icon::None);
+
+    // A missing version file counts as an unlisted version too.
+    QFile::remove(portal.context().installPath(QStringLiteral("pversion_2014.mdb")));
+    EXPECT_EQ(login(portal, QStringLiteral("kim"), QStringLiteral("pw1")), LoginOutcome::Refused);
+    EXPECT_EQ(portal.messages.boxes.size(), 2u);
+}
+
+TEST(Login, FirstLoginOfAnAcademyCreatesItsTablesAndHandsOverToTheMenu) {
+    test::PortalFixture portal;
+    seedAcademy(portal);
+    portal.server().exec(
+        QStringLiteral("UPDATE KestraTime SET KestraDate = '2020-01-01 00:00:00'"));
+
+    ASSERT_EQ(login(portal, QStringLiteral("KIM"), QStringLiteral("pw1")), LoginOutcome::LoggedIn);
+    const auto& session = portal.context().session;
+    EXPECT_EQ(session.StudentNo, QStringLiteral("S100"));
+    EXPECT_EQ(session.UserDisplayName, QStringLiteral("김학생"));
+    EXPECT_EQ(session.AcademyName, QStringLiteral("Sunrise"));
+    EXPECT_EQ(session.UserKind, QStringLiteral("Student"));
+    EXPECT_EQ(session.AcademyNo, 57);
+    // The server's date of today, without a time.
+    EXPECT_EQ(session.CurrentDate.time(), QTime(0, 0));
+    EXPECT_EQ(session.CurrentDate.date(), QDate::currentDate());
+
+    EXPECT_EQ(portal.settings().read(BrevantaUserID), QStringLiteral("S100"));
+    EXPECT_EQ(portal.settings().read(BrevantaUserName), QStringLiteral("KIM"));
+    EXPECT_EQ(portal.settings().read(CctvOn), QStringLiteral("ON"));
+    EXPECT_EQ(portal.server().scalar(
+                  QStringLiteral("select Corvane_2016 || Corvane_cctv from rpacademy")),
+              QStringLiteral("YESYES"));
+    // Both tables exist and number their rows themselves.
+    portal.server().exec(QStringLiteral("INSERT INTO C_57 (StudentNo) VALUES ('S100');"
+                                        "INSERT INTO CCTV_57 (StudentNo) VALUES ('S100')"));
+    EXPECT_EQ(portal.server().scalar(QStringLiteral("select Autono from C_57")),
+              QStringLiteral("1"));
+    EXPECT_EQ(portal.server().scalar(QStringLiteral("select Autono from CCTV_57")),
+              QStringLiteral("1"));
+
+    EXPECT_EQ(portal.server().scalar(
+                  QStringLiteral("select comno from currentuser7 where studentno = 'S100'")),
+              portal.context().ComputerNo);
+    ASSERT_EQ(portal.navigator.shown.size(), 1u);
+    EXPECT_EQ(portal.navigator.shown[0], portal::ScreenId::Menu);
+    EXPECT_TRUE(portal.messages.boxes.empty());
+}
+
+TEST(Login, TableLeftBehindByAnInterruptedLoginDoesNotBlockTheNext) {
+    test::PortalFixture portal;
+    seedAcademy(portal);
+    // An earlier login created the table but never set its flag.
+    portal.server().exec(QStringLiteral("CREATE TABLE C_57 (recordno smallint)"));
+    ASSERT_EQ(login(portal, QStringLiteral("kim"), QStringLiteral("pw1")), LoginOutcome::LoggedIn);
+    EXPECT_EQ(portal.server().scalar(QStringLiteral("select Corvane_2016 from rpacademy")),
+              QStringLiteral("YES"));
+}
+
+TEST(Login, PurgeRemovesOnlyThisStudentsRowsTenDaysOld) {
+    test::PortalFixture portal;
+    seedAcademy(portal);
+    ASSERT_EQ(login(portal, QStringLiteral("kim"), QStringLiteral("pw1")), LoginOutcome::LoggedIn);
+    const QDate today = QDate::currentDate();
+    const auto day = [&](int back, const char* time) {
+        return today.addDays(-back).toString(QStringLiteral("yyyy-MM-dd ")) + QLatin1String(time);
+    };
+    for (const char* table : {"CCTV_57", "TV_Academy"})
+        portal.server().exec(
+            QStringLiteral("INSERT INTO %1 (studentno, vdate) VALUES "
+                           "('S100', '%2'), ('S100', '%3'), ('S100', '%4'), ('S999', '%2')")
+                .arg(QLatin1String(table), day(11, "08:00:00"), day(10, "00:00:00"),
+                     day(10, "08:00:00")));
+    portal.navigator.shown.clear();
+    ASSERT_EQ(login(portal, QStringLiteral("kim"), QStringLiteral("pw1")), LoginOutcome::LoggedIn);
+    for (const char* table : {"CCTV_57", "TV_Academy"}) {
+        SCOPED_TRACE(table);
+        // Eleven days and exactly ten days back are gone; later that day stays.
+        EXPECT_EQ(portal.server().count(QLatin1String(table), QStringLiteral("studentno = 'S100'")),
+                  1);
+        EXPECT_EQ(portal.server().count(QLatin1String(table), QStringLiteral("studentno = 'S999'")),
+                  1);
+    }
+}
+
+TEST(Login, SecondPcIsAskedAndBothAnswersEndTheProgram) {
+    test::PortalFixture first(QStringLiteral("1111AAAA"));
+    seedAcademy(first);
+    ASSERT_EQ(login(first, QStringLiteral("kim"), QStringLiteral("pw1")), LoginOutcome::LoggedIn);
+
+    test::PortalFixture second(first, QStringLiteral("2222BBBB"));
+    installCurrentPortal(second);
+    EXPECT_EQ(login(second, QStringLiteral("kim"), QStringLiteral("pw1")),
+              LoginOutcome::ProgramEnded);
+    ASSERT_EQ(second.messages.boxes.size(), 1u);
+    EXPECT_EQ(second.messages.boxes[0].title, QStringLiteral("User ID Found"));
+    EXPECT_EQ(second.messages.boxes[0].text,
+              QStringLiteral("두 대의 PC에서 로그인되었습니다.\r\n\r\n<YES>를 클릭하면 전 PC의 "
+                             "아이디는 로그 아웃이 됩니다."));
+    EXPECT_EQ(second.messages.boxes[0].icon, ui::Icon::Question);
+    EXPECT_EQ(second.programEnd.ends, 1);
+    EXPECT_EQ(second.server().scalar(QStringLiteral("select comno from currentuser7")),
+              QStringLiteral("1111-AAAA"));
+
+    second.messages.setNextAnswer(true);
+    EXPECT_EQ(login(second, QStringLiteral("kim"), QStringLiteral("pw1")),
+              LoginOutcome::ProgramEnded);
+    EXPECT_EQ(second.programEnd.ends, 2);
+    EXPECT_EQ(second.server().count(QStringLiteral("currentuser7")), 0);
+
+    EXPECT_EQ(login(second, QStringLiteral("kim"), QStringLiteral("pw1")), LoginOutcome::LoggedIn);
+    EXPECT_EQ(second.server().scalar(QStringLiteral("select comno from currentuser7")),
+              QStringLiteral("2222-BBBB"));
+    EXPECT_EQ(second.messages.boxes.size(), 2u);
+}
+
+TEST(Login, TeacherIsFilledInOnTheTeachersOwnPc) {
+    test::PortalFixture portal;
+    seedAcademy(portal);
+    portal.settings().write(TutorCom, QStringLiteral("PC-7"));
+    for (const QString& password : {QString(), QStringLiteral("kestraok")}) {
+        Boxes boxes;
+        ASSERT_EQ(login(portal, {}, password, &boxes), LoginOutcome::LoggedIn);
+        EXPECT_EQ(boxes.nameText, QStringLiteral("lee"));
+        EXPECT_EQ(portal.context().session.UserKind, QStringLiteral("Teacher"));
+    }
+    // A name typed with another password is the user's own choice.
+    Boxes boxes;
+    EXPECT_EQ(login(portal, QStringLiteral("kim"), QStringLiteral("pw1"), &boxes),
+              LoginOutcome::LoggedIn);
+    EXPECT_EQ(boxes.nameText, QStringLiteral("kim"));
+}
+
+TEST(Login, HintTextAndInjectionLookingInputAreJustNames) {
+    test::PortalFixture portal;
+    seedAcademy(portal);
+    EXPECT_EQ(login(portal, QStringLiteral("Type ID"), QStringLiteral("hint")),
+              LoginOutcome::LoggedIn);
+    EXPECT_EQ(portal.context().session.StudentNo, QStringLiteral("S400"));
+
+    const int users = portal.server().count(QStringLiteral("rpuser"));
+    for (const QString& name :
+         {QStringLiteral("kim\" OR \"1\"=\"1"), QStringLiteral("kim; DROP TABLE rpuser;--"),
+          QStringLiteral("kim)--"), QStringLiteral("%")}) {
+        EXPECT_EQ(login(portal, name, QStringLiteral("x OR 1=1")), LoginOutcome::Refused);
+        EXPECT_EQ(login(portal, QStringLiteral("kim"), name), LoginOutcome::Refused);
+    }
+    EXPECT_EQ(portal.server().count(QStringLiteral("rpuser")), users);
+}
+
+TEST(Login, LostServerRefusesWithAMessageAndTheNextLoginWorks) {
+    test::PortalFixture portal;
+    seedAcademy(portal);
+    const QString server = portal.context().roles.KestraKorea;
+    portal.context().roles.KestraKorea = QStringLiteral(
+        "Provider=sqloledb;Data Source=127.0.0.1,1;Initial Catalog=k;User Id=u;Password=secret");
+    portal.context().driver.loginTimeoutSeconds = 2;
+    EXPECT_EQ(login(portal, QStringLiteral("kim"), QStringLiteral("pw1")), LoginOutcome::Refused);
+    ASSERT_EQ(portal.messages.boxes.size(), 1u);
+    EXPECT_FALSE(portal.messages.boxes[0].text.contains(QStringLiteral("secret")));
+    EXPECT_TRUE(portal.messages.boxes[0].text.contains(QStringLiteral("KestraKorea")));
+
+    portal.context().roles.KestraKorea = server;
+    EXPECT_EQ(login(portal, QStringLiteral("kim"), QStringLiteral("pw1")), LoginOutcome::LoggedIn);
+}
+
+TEST(Logout, ClearsTheHandOverAndFreesTheSeat) {
+    test::PortalFixture portal;
+    seedAcademy(portal);
+    portal.server().exec(QStringLiteral("INSERT INTO currentuser7 VALUES ('S999', 'other');"
+                                        "INSERT INTO currentuser7 VALUES ('', 'stale')"));
+    // Before any login only a row without a student is touched.
+    portal::Logout(portal.context());
+    EXPECT_EQ(portal.server().count(QStringLiteral("currentuser7")), 1);
+
+    ASSERT_EQ(login(portal, QStringLiteral("kim"), QStringLiteral("pw1")), LoginOutcome::LoggedIn);
+    for (auto key : {CorvaneUserID, CorvaneAcademyNo, KestraUserID})
+        portal.settings().write(key, QStringLiteral("x"));
+    portal::Logout(portal.context());
+    EXPECT_EQ(
+        portal.server().count(QStringLiteral("currentuser7"), QStringLiteral("studentno = 'S100'")),
+        0);
+    EXPECT_EQ(portal.server().count(QStringLiteral("currentuser7")), 1);
+    for (auto key :
+         {KestraUserID, BrevantaPassword, BrevantaUserID, CorvaneUserID, CorvaneAcademyNo})
+        EXPECT_EQ(portal.settings().read(key), QString()) << key.application << "/" << key.key;
+    EXPECT_EQ(portal.settings().read(BrevantaUserName), QStringLiteral("kim"));
+}

@@ -1,0 +1,134 @@
+#include "common/localdb/local_database.h"
+#include "portal/catalog/course_table.h"
+#include "portal/catalog/update_check.h"
+#include "tests/portal/portal_fixture.h"
+
+#include <gtest/gtest.h>
+
+using namespace zentrova;
+
+namespace {
+
+struct RecordingView final : portal::UpdateCheckView {
+    std::vector<QString> bars, texts;
+    QString count;
+    bool waitShown = false, focused = false;
+    void showWait(bool visible) override { waitShown = visible; }
+    void showProgress(const QString& bar, const QString& text) override {
+        bars.push_back(bar.section(QLatin1Char('/'), -1));
+        texts.push_back(text);
+    }
+    void showUpdateCount(const QString& text) override { count = text; }
+    void focusName() override { focused = true; }
+};
+
+portal::CourseTable courses(test::PortalFixture& portal) {
+    return portal::CourseTable(portal::CourseNames::fromConfig(portal.context().config));
+}
+
+int rows(test::PortalFixture& portal, const char* table) {
+    auto list = localdb::LocalDatabase::open(portal::updateListPath(portal.context()));
+    return list.table(QLatin1String(table)).count();
+}
+
+} // namespace
+
+TEST(UpdateCheck, CountsAndListsTheInstalledCoursesBehindTheServer) {
+    test::PortalFixture portal;
+    portal.server().exec(
+        QStringLiteral("INSERT INTO ZTV_screen VALUES ('Winter_2026');"
+                       "INSERT INTO ZTV_Program (programno, program, version, lastversion) VALUES "
+                       "(1, 'Reading_2016', 'V3', 'V2'), (2, 'Speaking_2016', 'V5', 'V4'), (3, "
+                       "'Writing_2016', 'V1', 'V0'),"
+                       "(16, 'Zentrova', 'V9', 'V8'), (16, 'Zentrova again', 'V9', 'V8'), (11, "
+                       "'Phonics', NULL, NULL),"
+                       "(99, 'Unknown', 'V1', 'V0')"));
+    portal.writeVersionFile(
+        QStringLiteral("C:\\Kestrasoft\\Kestra2013\\Reading\\pVersion_2016.mdb"),
+        {QStringLiteral("V2")});
+    portal.writeVersionFile(
+        QStringLiteral("C:\\Kestrasoft\\Kestra2013\\Speaking\\pversion_2016.MDB"),
+        {QStringLiteral("V3")});
+    portal.writeVersionFile(
+        QStringLiteral("C:\\Kestrasoft\\Kestra2013\\Writing\\pVersion_2016.mdb"),
+        {QStringLiteral("V1")});
+    portal.writeVersionFile(QStringLiteral("C:\\Meridan\\Brevanta\\pVersion_2014.mdb"),
+                            {QStringLiteral("V7")});
+    portal.writeVersionFile(QStringLiteral("C:\\Kestrasoft\\Kestra2013\\Phonics\\pVersion.mdb"),
+                            {QStringLiteral("V1")});
+    portal.writeFile(QStringLiteral("C:\\Kestrasoft\\Kestra2013\\Grammar\\pVersion_2016.mdb"),
+                     "not a database");
+    // The list of the last check and what it saw are kept apart: the list is rebuilt.
+    auto list = localdb::LocalDatabase::create(portal::updateListPath(portal.context()));
+    list.exec(QStringLiteral("CREATE TABLE corvane_Update (program TEXT, programno INTEGER, "
+                             "Version TEXT, lastversion TEXT);"
+                             "INSERT INTO corvane_Update VALUES ('Old', 5, 'V1', 'V0');"
+                             "CREATE TABLE corvane (Program TEXT, local TEXT, server TEXT, "
+                             "installed TEXT, localno INTEGER);"
+                             "INSERT INTO corvane VALUES ('Speaking_2016', '', '', 'NO', 0);"));
+    RecordingView view;
+    const int outdated = portal::runLoginUpdateCheck(portal.context(), courses(portal), view);
+
+    // Reading and Speaking are behind, Writing current; Zentrova is behind
+    // twice but listed once; a course without a server version never counts.
+    EXPECT_EQ(outdated, 4);
+    EXPECT_EQ(view.count, QStringLiteral("Updated Program No (4)"));
+    EXPECT_EQ(rows(portal, "corvane_Update"), 3);
+    EXPECT_FALSE(view.waitShown);
+    EXPECT_TRUE(view.focused);
+    ASSERT_EQ(view.texts.size(), 7u);
+    EXPECT_EQ(view.texts[0], QStringLiteral("Checking Updated Program...Reading_2016"));
+
+    auto check = localdb::LocalDatabase::open(portal::updateListPath(portal.context()));
+    auto seen = check.table(QStringLiteral("corvane"));
+    seen.moveFirst();
+    EXPECT_EQ(seen.text(QStringLiteral("local")), QStringLiteral("V3"));
+    EXPECT_EQ(seen.text(QStringLiteral("server")), QStringLiteral("V5"));
+    EXPECT_EQ(seen.text(QStringLiteral("installed")), QStringLiteral("YES"));
+    EXPECT_EQ(seen.field(QStringLiteral("localno")).toInt(), 1);
+    EXPECT_EQ(seen.count(), 1); // no row is added for the others
+
+    EXPECT_EQ(portal.settings().read(portal::keys::ScreenTheme), QStringLiteral("Winter_2026"));
+    EXPECT_EQ(portal.context().pendingMenuBackground, QString()); // the picture is not installed
+}
+
+TEST(UpdateCheck, BarPicturesWrapAfterTenAndTheThemeGoesToTheMenu) {
+    test::PortalFixture portal;
+    for (int n = 1; n <= 13; ++n)
+        portal.server().exec(
+            QStringLiteral(
+                "INSERT INTO ZTV_Program (programno, program, version) VALUES (%1, 'p%1', 'V1')")
+                .arg(n));
+    portal.server().exec(QStringLiteral("INSERT INTO ZTV_screen VALUES ('Winter_2026')"));
+    QFile picture(portal.folder.file(QStringLiteral("install/interface/Winter_2026.jpg")));
+    ASSERT_TRUE(picture.open(QIODevice::WriteOnly));
+    picture.write("jpg");
+    picture.close();
+    RecordingView view;
+    EXPECT_EQ(portal::runLoginUpdateCheck(portal.context(), courses(portal), view), 0);
+    ASSERT_EQ(view.bars.size(), 13u);
+    EXPECT_EQ(view.bars[0], QStringLiteral("bar1.jpg"));
+    EXPECT_EQ(view.bars[9], QStringLiteral("bar10.jpg"));
+    EXPECT_EQ(view.bars[10], QStringLiteral("bar1.jpg"));
+    EXPECT_EQ(view.bars[12], QStringLiteral("bar3.jpg"));
+    EXPECT_EQ(portal.context().pendingMenuBackground, picture.fileName());
+    EXPECT_EQ(view.count, QStringLiteral("Updated Program No (0)"));
+    EXPECT_EQ(rows(portal, "corvane_Update"), 0);
+}
+
+TEST(UpdateCheck, AServerLostMidwayLeavesTheLastListWhole) {
+    test::PortalFixture portal;
+    portal.server().exec(QStringLiteral(
+        "INSERT INTO ZTV_Program (programno, program, version) VALUES (1, 'Reading_2016', 'V3')"));
+    portal.writeVersionFile(
+        QStringLiteral("C:\\Kestrasoft\\Kestra2013\\Reading\\pVersion_2016.mdb"),
+        {QStringLiteral("V2")});
+    RecordingView view;
+    portal::runLoginUpdateCheck(portal.context(), courses(portal), view);
+    ASSERT_EQ(rows(portal, "corvane_Update"), 1);
+
+    // The table of programs goes away between the theme and the catalog.
+    portal.server().exec(QStringLiteral("DROP TABLE ZTV_Program"));
+    EXPECT_ANY_THROW(portal::runLoginUpdateCheck(portal.context(), courses(portal), view));
+    EXPECT_EQ(rows(portal, "corvane_Update"), 1);
+}
