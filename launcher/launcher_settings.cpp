@@ -2,33 +2,20 @@
 
 #include "common/core/activity_log.h"
 #include "common/core/deployment_config.h"
+#include "common/db/driver_config.h"
 
 #include <stdexcept>
 
 namespace zentrova::launcher {
-namespace {
-
-db::DriverSettings driverSettings(const DeploymentConfig& config) {
-    db::DriverSettings driver;
-    driver.sqlServerDriver =
-        config.text(QStringLiteral("Odbc/SqlServerDriver"), driver.sqlServerDriver);
-    driver.sqliteDriver = config.text(QStringLiteral("Odbc/SqliteDriver"), driver.sqliteDriver);
-    driver.tdsVersion = config.text(QStringLiteral("Odbc/TdsVersion"), driver.tdsVersion);
-    driver.encrypt = config.text(QStringLiteral("Odbc/Encrypt"));
-    driver.trustServerCertificate = config.text(QStringLiteral("Odbc/TrustServerCertificate"));
-    driver.loginTimeoutSeconds =
-        config.number(QStringLiteral("Odbc/LoginTimeoutSeconds"), driver.loginTimeoutSeconds);
-    return driver;
-}
-
-} // namespace
 
 LauncherSettings LauncherSettings::from(const DeploymentConfig& config) {
     LauncherSettings settings;
     settings.connectionString = config.text(QStringLiteral("Server/LauncherConnection"));
     settings.vendorWebSite = config.text(QStringLiteral("Web/VendorWebSite"));
+    if (!settings.vendorWebSite.isEmpty() && !settings.vendorWebSite.endsWith(QLatin1Char('/')))
+        settings.vendorWebSite += QLatin1Char('/');
     settings.drives = config.drivePaths();
-    settings.driver = driverSettings(config);
+    settings.driver = db::driverSettingsFrom(config);
     return settings;
 }
 

@@ -2,9 +2,9 @@
 #include "common/core/command_line.h"
 #include "common/ui/message_boxes.h"
 #include "common/ui/program_end.h"
+#include "common/ui/program_starter.h"
 #include "common/web/download_window.h"
 #include "launcher/launcher_settings.h"
-#include "launcher/portal_start.h"
 #include "launcher/version_gate.h"
 #include "launcher/wait_window.h"
 
@@ -24,7 +24,7 @@ int main(int argc, char** argv) {
     const auto settings = launcher::LauncherSettings::load(options.configPath);
     ui::QtMessageBoxes messages(QStringLiteral("Zentrova_2022"));
     web::WebDownloadWindow downloads(web::launcherDownloadLook(), messages);
-    launcher::ProcessStarter starter;
+    ui::ProcessStarter starter;
     ui::ProcessEnd end;
     launcher::VersionGate gate({settings, downloads, messages, starter, end});
 

@@ -17,8 +17,8 @@ PortalVersions::PortalVersions(const QString& connectionString, const db::Driver
         connection_.emplace(db::Connection::open(kRole, connectionString, driver));
     } catch (const db::ConnectionStringError& e) {
         activity_log::failure(QString::fromStdString(e.what()));
-    } catch (const db::DbError& e) {
-        activity_log::failure(QString::fromStdString(e.what()));
+    } catch (const db::DbError&) {
+        // already in the support log
     }
 }
 
@@ -27,8 +27,7 @@ std::optional<db::Result> PortalVersions::read(const QString& sql, const db::Par
         return std::nullopt;
     try {
         return connection_->query(sql, params);
-    } catch (const db::DbError& e) {
-        activity_log::failure(QString::fromStdString(e.what()));
+    } catch (const db::DbError&) { // already in the support log
         return std::nullopt;
     }
 }

@@ -1,13 +1,12 @@
 #include "launcher/version_gate.h"
 
-#include "common/core/activity_log.h"
 #include "common/ui/message_boxes.h"
 #include "common/ui/program_end.h"
+#include "common/ui/program_starter.h"
 #include "common/ui/wait_cursor.h"
 #include "common/web/download_window.h"
 #include "launcher/launcher_settings.h"
 #include "launcher/portal_install.h"
-#include "launcher/portal_start.h"
 #include "launcher/portal_versions.h"
 
 namespace zentrova::launcher {
@@ -27,14 +26,7 @@ void VersionGate::run(const std::function<void()>& unloadWaitWindow) {
         return;
     }
 
-    const QString local = localVersion(portal.readVersionFile());
-    Update update = Update::None;
-    {
-        ui::WaitCursor hourglass;
-        PortalVersions server(parts_.settings.connectionString, parts_.settings.driver);
-        update = updateNeeded(local, server);
-    }
-
+    const Update update = askServer(localVersion(portal.readVersionFile()));
     if (update == Update::None) {
         start(portal);
         return;
@@ -42,6 +34,13 @@ void VersionGate::run(const std::function<void()>& unloadWaitWindow) {
     parts_.downloads.showModal(page(pageSuffix(update)));
     unloadWaitWindow();
     startIfInstalled(portal);
+}
+
+// The hourglass lasts until the connection has closed, whatever the server did.
+Update VersionGate::askServer(const QString& localVersion) const {
+    ui::WaitCursor hourglass;
+    PortalVersions server(parts_.settings.connectionString, parts_.settings.driver);
+    return updateNeeded(localVersion, server);
 }
 
 void VersionGate::offerDownload(const PortalInstall& portal) {
@@ -61,8 +60,7 @@ void VersionGate::startIfInstalled(const PortalInstall& portal) {
 
 // A portal that will not start ends the launcher all the same, silently.
 void VersionGate::start(const PortalInstall& portal) {
-    const QString executable = portal.executable();
-    activity_log::launch(executable, parts_.starter.start(executable));
+    parts_.starter.start(portal.executable());
     parts_.end.end();
 }
 

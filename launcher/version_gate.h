@@ -6,6 +6,7 @@
 namespace zentrova::ui {
 class MessageBoxes;
 class ProgramEnd;
+class ProgramStarter;
 } // namespace zentrova::ui
 
 namespace zentrova::web {
@@ -16,7 +17,7 @@ namespace zentrova::launcher {
 
 struct LauncherSettings;
 class PortalInstall;
-class ProgramStarter;
+enum class Update;
 
 // The launcher's one pass: it compares the installed portal with the server,
 // opens the patch or download page when the portal needs it, then starts the
@@ -27,7 +28,7 @@ public:
         const LauncherSettings& settings;
         web::DownloadWindow& downloads;
         ui::MessageBoxes& messages;
-        ProgramStarter& starter;
+        ui::ProgramStarter& starter; // logs each launch
         ui::ProgramEnd& end;
     };
 
@@ -37,6 +38,7 @@ public:
     void run(const std::function<void()>& unloadWaitWindow);
 
 private:
+    Update askServer(const QString& localVersion) const;
     void offerDownload(const PortalInstall& portal);
     void startIfInstalled(const PortalInstall& portal);
     void start(const PortalInstall& portal);

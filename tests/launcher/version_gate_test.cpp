@@ -1,6 +1,5 @@
 #include "common/core/activity_log.h"
 #include "common/ui/wait_cursor.h"
-#include "launcher/portal_start.h"
 #include "launcher/version_gate.h"
 #include "tests/launcher/launcher_world.h"
 #include "tests/support/recording_download_window.h"
@@ -18,14 +17,14 @@ void PrintTo(const QString& text, std::ostream* out) {
 
 namespace {
 
-class RecordingStarter final : public launcher::ProgramStarter {
+// A portal that will not start, for example because it vanished.
+class RefusingStarter final : public ui::ProgramStarter {
 public:
-    bool start(const QString& hostPath) override {
-        started.push_back(hostPath);
-        return works;
+    bool start(const QString&) override {
+        ++tries;
+        return false;
     }
-    std::vector<QString> started;
-    bool works = true;
+    int tries = 0;
 };
 
 enum class Portal { Installed, Empty, Missing };
@@ -118,7 +117,7 @@ protected:
     test::LauncherWorld world_;
     test::RecordingDownloadWindow downloads_;
     test::RecordingMessageBoxes messages_;
-    RecordingStarter starter_;
+    test::RecordingStarter starter_;
     test::RecordingProgramEnd end_;
 };
 
@@ -208,13 +207,12 @@ TEST(VersionGate, APortalThatWillNotStartEndsTheLauncherSilently) {
     world.serveVersions(kCurrentV20);
     test::RecordingDownloadWindow downloads;
     test::RecordingMessageBoxes messages;
-    RecordingStarter starter;
-    starter.works = false;
+    RefusingStarter starter;
     test::RecordingProgramEnd end;
 
     launcher::VersionGate({world.settings, downloads, messages, starter, end}).run([] {});
 
-    EXPECT_EQ(starter.started.size(), 1u);
+    EXPECT_EQ(starter.tries, 1);
     EXPECT_TRUE(messages.boxes.empty());
     EXPECT_EQ(end.ends, 1);
 }
