@@ -33,8 +33,8 @@ struct Button {
 
 const Background kBackgrounds[] = {
     {"main", "Zentrova 2022", "English for every academy", {18, 52, 94}, {46, 120, 170}, 700},
-    {"startprogram", "Select Program", "", {20, 70, 60}, {60, 150, 120}, 700},
-    {"Zentrova_program", "Programs", "", {40, 40, 80}, {90, 90, 150}, 720},
+    {"startprogram", "Zentrova 2022", "", {20, 70, 60}, {60, 150, 120}, 700},
+    {"Zentrova_program", "Programs", "", {236, 240, 250}, {196, 206, 232}, 720},
     {"Program_Update", "Program Update", "", {70, 40, 20}, {160, 100, 50}, 700},
     {"help", "Help", "", {50, 50, 50}, {110, 110, 110}, 700},
     {"fix", "Audio Check", "", {30, 30, 70}, {70, 90, 160}, 700},
@@ -103,7 +103,8 @@ QImage background(const Background& b) {
     p.setPen(QColor(255, 255, 255, 40));
     for (int i = 0; i < 12; ++i)
         p.drawEllipse(QPointF(820 - i * 30, 120 + i * 10), 200 - i * 12, 200 - i * 12);
-    p.setPen(Qt::white);
+    // Dark titles on light pages, where the course list's black texts are read.
+    p.setPen(b.top.lightness() > 160 ? QColor(30, 40, 80) : QColor(Qt::white));
     p.setFont(font(44, true));
     p.drawText(QRect(40, 24, 900, 60), Qt::AlignLeft | Qt::AlignVCenter, QString::fromUtf8(b.title));
     p.setFont(font(20, false));

@@ -1,6 +1,8 @@
 #include "portal/app/screen_flow.h"
 
+#include "portal/catalog/course_list.h"
 #include "portal/session/login_screen.h"
+#include "portal/session/program_menu.h"
 
 namespace zentrova::portal {
 
@@ -14,6 +16,10 @@ std::unique_ptr<QDialog> ScreenFlow::make(ScreenId screen) {
     switch (screen) {
     case ScreenId::Login:
         return std::make_unique<LoginScreen>(*context_, courses_);
+    case ScreenId::Menu:
+        return std::make_unique<ProgramMenu>(*context_, courses_);
+    case ScreenId::CourseList:
+        return std::make_unique<CourseListScreen>(*context_, courses_);
     default:
         return nullptr;
     }

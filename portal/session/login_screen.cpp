@@ -5,6 +5,7 @@
 #include "common/ui/picture_button.h"
 #include "common/ui/program_end.h"
 #include "portal/catalog/course_table.h"
+#include "portal/catalog/launch.h"
 #include "portal/session/logout.h"
 #include "portal/startup/portal_context.h"
 #include "portal/startup/startup.h"
@@ -145,6 +146,12 @@ void LoginScreen::build() {
     connect(&Timer1, &QTimer::timeout, this, &LoginScreen::tick);
     connect(picGo, &ui::PictureButton::clicked, cmdGo, &QPushButton::click);
     connect(picClose, &ui::PictureButton::clicked, this, &LoginScreen::exitPortal);
+    connect(PicWe, &ui::PictureButton::clicked, this,
+            [this] { launchProgram(context_, courses_, ProgramButton::LoginSibling); });
+    connect(picManager, &ui::PictureButton::clicked, this,
+            [this] { launchProgram(context_, courses_, ProgramButton::LoginManager); });
+    connect(PicPrep, &ui::PictureButton::clicked, this,
+            [this] { launchProgram(context_, courses_, ProgramButton::LoginPrep); });
     connectHover();
 }
 

@@ -30,10 +30,11 @@ void PortalFixture::build(const QString& volumeSerial, const QString& extraConfi
             .arg(server_->connectionString(), folder.file(QStringLiteral("directory.db")), driveC,
                  volumeSerial) +
         extraConfig;
-    store_ = platform::SettingsStore::openFile(folder.file(QStringLiteral("settings.ini")));
+    store_ =
+        std::make_unique<RecordingSettingsStore>(platform::SettingsStore::openFile(settingsFile()));
     context_ = std::make_unique<portal::PortalContext>(
         *store_, DeploymentConfig::fromText(config, folder.path()),
-        portal::PortalServices{messages, programEnd, starter, clock, navigator});
+        portal::PortalServices{messages, programEnd, starter, clock, navigator, &downloads});
     const QString mainService = server_->connectionString();
     context_->roles = {mainService, mainService, mainService,
                        mainService, mainService, mainService};

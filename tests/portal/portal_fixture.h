@@ -2,6 +2,7 @@
 
 #include "common/platform/settings_store.h"
 #include "portal/startup/portal_context.h"
+#include "tests/support/recording_download_window.h"
 #include "tests/support/recording_ui.h"
 #include "tests/support/server_fixture.h"
 #include "tests/support/temp_env.h"
@@ -18,6 +19,27 @@ public:
     std::vector<portal::ScreenId> shown;
 };
 
+// The real settings store in a file that also notes each write, in order, as
+// "application/key=value".
+class RecordingSettingsStore final : public platform::SettingsStore {
+public:
+    explicit RecordingSettingsStore(std::unique_ptr<platform::SettingsStore> store)
+        : store_(std::move(store)) {}
+    QString ReadSetting(const QString& application, const QString& section, const QString& key,
+                        const QString& defaultValue) const override {
+        return store_->ReadSetting(application, section, key, defaultValue);
+    }
+    void WriteSetting(const QString& application, const QString& section, const QString& key,
+                      const QString& value) override {
+        writes.push_back(application + QLatin1Char('/') + key + QLatin1Char('=') + value);
+        store_->WriteSetting(application, section, key, value);
+    }
+    std::vector<QString> writes;
+
+private:
+    std::unique_ptr<platform::SettingsStore> store_;
+};
+
 // One portal on a test machine: its own settings store, drive C and install
 // folder in a temporary folder, an SQLite academy server whose every role
 // is the main service connection, and recording services.
@@ -30,6 +52,10 @@ public:
 
     portal::PortalContext& context() { return *context_; }
     portal::PortalSettings& settings() { return context_->settings; }
+    // Every settings write so far, in order.
+    std::vector<QString>& settingWrites() { return store_->writes; }
+    // The settings file the store keeps (a started course program reads it).
+    QString settingsFile() const { return folder.file(QStringLiteral("settings.ini")); }
     ServerFixture& server() { return *server_; }
 
     // Writes a version file (table pversion) holding the given versions in order.
@@ -43,11 +69,12 @@ public:
     RecordingStarter starter;
     FixedClock clock{QDateTime(QDate(2026, 12, 15), QTime(9, 30))};
     RecordingNavigator navigator;
+    RecordingDownloadWindow downloads;
 
 private:
     void build(const QString& volumeSerial, const QString& extraConfig, const QString& driveC);
     std::shared_ptr<ServerFixture> server_;
-    std::unique_ptr<platform::SettingsStore> store_;
+    std::unique_ptr<RecordingSettingsStore> store_;
     std::unique_ptr<portal::PortalContext> context_;
 };
 

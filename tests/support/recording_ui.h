@@ -4,6 +4,7 @@
 #include "common/ui/program_end.h"
 #include "common/ui/program_starter.h"
 
+#include <QFileInfo>
 #include <QString>
 #include <deque>
 #include <vector>
@@ -55,14 +56,17 @@ private:
     QDateTime at_;
 };
 
-// Records every start; starts nothing.
+// Records every start. It starts nothing unless given a real starter to pass
+// the start on to; without one it succeeds when the file is there, as a
+// real start would.
 class RecordingStarter final : public ui::ProgramStarter {
 public:
     bool start(const QString& hostPath) override {
         started.push_back(hostPath);
-        return true;
+        return real ? real->start(hostPath) : QFileInfo(hostPath).isFile();
     }
     std::vector<QString> started;
+    ui::ProgramStarter* real = nullptr;
 };
 
 } // namespace zentrova::test

@@ -1,0 +1,320 @@
+#include "portal/catalog/launch.h"
+
+#include "common/core/activity_log.h"
+#include "common/core/file_check.h"
+#include "common/db/connection.h"
+#include "common/localdb/local_database.h"
+#include "common/ui/message_boxes.h"
+#include "common/ui/program_starter.h"
+#include "common/ui/wait_cursor.h"
+#include "common/web/download_window.h"
+#include "portal/catalog/course_table.h"
+#include "portal/catalog/version_file.h"
+#include "portal/startup/portal_context.h"
+#include "portal/startup/startup.h"
+
+#include <optional>
+#include <vector>
+
+namespace zentrova::portal {
+namespace {
+
+const QString kKestrasoft = QStringLiteral("Kestrasoft");
+const QString kCorvane = QStringLiteral("Corvane");
+
+// The menu's main program and the course list put two spaces before "Not".
+enum class Spacing { One, Two };
+
+struct ButtonLaunch {
+    QString installFolder{};
+    QString courseKey{};
+    std::optional<QString> pageKey{}; // none: the page key stays as it was
+    QString executableSuffix = QStringLiteral("_2.exe");
+    bool versionCheck = true;
+    QString promptTitle{};
+    Spacing spacing = Spacing::One;
+    std::optional<QString> fullPage{};  // none: the course's own full-install page
+    std::vector<SettingKey> handOver{}; // written in this order before the start
+};
+
+ButtonLaunch buttonLaunch(ProgramButton button) {
+    const QString managerFolder = QStringLiteral("C:\\Meridan\\brev_manager\\");
+    const QString managerKey = QStringLiteral("Zentrova_Manager_2016");
+    const QString managerPage = QStringLiteral("Zentrova_Manager");
+    const QString ardenlyFolder = QStringLiteral("C:\\Ardenly_2016\\");
+    const QString ardenlyKey = QStringLiteral("Ardenly_2016");
+    switch (button) {
+    case ProgramButton::LoginManager:
+        return {.installFolder = managerFolder,
+                .courseKey = managerKey,
+                .pageKey = managerPage,
+                .promptTitle = kKestrasoft};
+    case ProgramButton::LoginPrep:
+        // The page key stays as the last catalog operation left it, so the
+        // download page is fixed.
+        return {.installFolder = ardenlyFolder,
+                .courseKey = ardenlyKey,
+                .promptTitle = kCorvane,
+                .fullPage = QStringLiteral("download/C_Ardenly_2016.html"),
+                .handOver = {keys::CorvaneAcademyType}};
+    case ProgramButton::LoginSibling:
+        return {.installFolder = QStringLiteral("C:\\Kestrasoft\\Kestra2013\\Tandemo\\"),
+                .courseKey = QStringLiteral("Tandemo_2017"),
+                .pageKey = QStringLiteral("Tandemo"),
+                .executableSuffix = QStringLiteral(".exe"),
+                .versionCheck = false,
+                .promptTitle = kCorvane};
+    case ProgramButton::MenuMain:
+        return {.installFolder = QStringLiteral("C:\\Meridan\\Brevanta\\"),
+                .courseKey = QStringLiteral("Zentrova"),
+                .pageKey = QStringLiteral("Zentrova"),
+                .promptTitle = kKestrasoft,
+                .spacing = Spacing::Two};
+    case ProgramButton::MenuManager:
+        return {.installFolder = managerFolder,
+                .courseKey = managerKey,
+                .pageKey = managerPage,
+                .promptTitle = kKestrasoft,
+                .handOver = {keys::BrevantaUserID}};
+    case ProgramButton::MenuPrep:
+        return {
+            .installFolder = ardenlyFolder,
+            .courseKey = ardenlyKey,
+            .pageKey = ardenlyKey,
+            .promptTitle = kKestrasoft,
+            .handOver = {keys::CorvaneAcademyNo, keys::CorvaneUserID, keys::CorvaneAcademyType}};
+    }
+    return {};
+}
+
+// The course-list launch writes the same keys for every course; the two
+// older-generation courses read the KestraUser keys as well.
+std::vector<SettingKey> courseListHandOver(int programNumber) {
+    std::vector<SettingKey> handOver;
+    if (programNumber == 17 || programNumber == 18)
+        handOver = {keys::CorvaneUserID, keys::KestraUserID, keys::KestraAcademyType};
+    handOver.insert(handOver.end(),
+                    {keys::BrevantaUserID, keys::BrevantaAcademyType, keys::CorvaneAcademyNo,
+                     keys::CorvaneUserID, keys::CorvaneAcademyType});
+    return handOver;
+}
+
+// What each hand-over key carries for the course programs.
+QString handOverValue(const SessionValues& session, SettingKey key) {
+    const QLatin1String name(key.key);
+    if (name == QLatin1String("UserID"))
+        return session.StudentNo;
+    if (name == QLatin1String("AcademyNo"))
+        return QString::number(session.AcademyNo);
+    if (name == QLatin1String("Corvane_System"))
+        return QStringLiteral("NO");
+    return QLatin1String(key.application) == QLatin1String("Corvane2013")
+               ? QStringLiteral("ZTV")
+               : QStringLiteral("Corvane");
+}
+
+void writeHandOver(PortalContext& context, const std::vector<SettingKey>& handOver) {
+    for (SettingKey key : handOver)
+        context.settings.write(key, handOverValue(context.session, key));
+}
+
+bool installed(const PortalContext& context, const QString& windowsPath) {
+    return FileCheck(context.hostPath(windowsPath)) == 1;
+}
+
+QString fullPage(const QString& pageKey) {
+    return QStringLiteral("download/C_") + pageKey + QStringLiteral(".html");
+}
+
+QString patchPage(const QString& pageKey) {
+    return QStringLiteral("download/C_") + pageKey + QStringLiteral("_Patch.html");
+}
+
+// Opens a page of the vendor web site and returns when the user closed it.
+void showDownloadPage(PortalContext& context, const QString& page) {
+    context.downloadAddress = context.vendorSite() + page;
+    context.services.downloadWindow->showModal(context.downloadAddress);
+}
+
+// The common download prompt: true when the executable is there after the
+// user has seen the download page.
+bool offerDownload(PortalContext& context, const QString& executable, const QString& page,
+                   const QString& title, Spacing spacing) {
+    showDownloadPage(context, page);
+    if (installed(context, executable))
+        return true;
+    const QString notFound =
+        spacing == Spacing::Two ? QStringLiteral("  Not Found.") : QStringLiteral(" Not Found.");
+    context.services.messages.show(context.currentCourse.courseKey + notFound +
+                                       QStringLiteral("  Try Download Again."),
+                                   title, ui::Icon::Critical);
+    return false;
+}
+
+// The installed version for a launch's comparison. A version file that is
+// missing or unreadable leaves the comparison out: the course is there and
+// the user asked for it, and the login update check reports the file.
+std::optional<QString> installedLaunchVersion(const PortalContext& context,
+                                              const QString& windowsPath) {
+    const QString path = context.hostPath(windowsPath);
+    if (FileCheck(path) != 1) {
+        activity_log::note(QStringLiteral("launch without version check, no version file ") +
+                           windowsPath);
+        return std::nullopt;
+    }
+    try {
+        return launchVersion(path);
+    } catch (const localdb::LocalDbError& error) {
+        activity_log::failure(QString::fromUtf8(error.what()));
+        return std::nullopt;
+    }
+}
+
+db::Connection openBrev(const PortalContext& context) {
+    return db::Connection::open(QStringLiteral("brev"), context.roles.brev, context.driver);
+}
+
+// The page a course behind the server needs: none when its installed
+// version is the server's, the patch page when it is the one before, else
+// the full-install page.
+std::optional<QString> versionPage(const PortalContext& context, const QString& installedVersion) {
+    const CurrentCourse& course = context.currentCourse;
+    ui::WaitCursor hourglass;
+    auto brev = openBrev(context);
+    const QString select = QStringLiteral("select * from ZTV_Program where program = ? and %1 = ?");
+    if (!brev.query(select.arg(QStringLiteral("version")), {course.courseKey, installedVersion})
+             .empty())
+        return std::nullopt;
+    const bool oneBehind =
+        !brev.query(select.arg(QStringLiteral("lastversion")), {course.courseKey, installedVersion})
+             .empty();
+    return oneBehind ? patchPage(course.pageKey) : fullPage(course.pageKey);
+}
+
+// The launch-time version check of the three keyed programs. The program
+// starts afterwards in every case, also after a page was shown.
+void checkLaunchVersion(PortalContext& context, const CourseTable& courses) {
+    const auto entry = courses.byKey(context.currentCourse.courseKey);
+    if (!entry)
+        return;
+    setCurrentCourse(context.currentCourse, *entry);
+    const auto version = installedLaunchVersion(context, entry->installFolder + entry->versionFile);
+    if (!version)
+        return;
+    std::optional<QString> page;
+    try {
+        page = versionPage(context, *version);
+    } catch (const std::exception& error) {
+        reportServerFailure(context, error);
+    }
+    if (page)
+        showDownloadPage(context, *page);
+}
+
+enum class PatchCheck { Done, NoVersionFile };
+
+// The course list's check: the server's row for the program number names
+// the version file and the current version; any difference opens the
+// patch page.
+PatchCheck offerPatch(PortalContext& context, int programNumber) {
+    QString serverVersion;
+    QString versionBase;
+    try {
+        ui::WaitCursor hourglass;
+        auto brev = openBrev(context);
+        const db::Result rows = brev.query(
+            QStringLiteral("select * from ZTV_Program where programno = ?"), {programNumber});
+        if (!rows.empty()) {
+            serverVersion = rows.first().text(QStringLiteral("Version"));
+            versionBase = rows.first().text(QStringLiteral("pversion"));
+        }
+    } catch (const std::exception& error) {
+        reportServerFailure(context, error);
+        return PatchCheck::Done;
+    }
+    const CurrentCourse& course = context.currentCourse;
+    const QString versionFile = course.installFolder + versionBase + QStringLiteral(".mdb");
+    if (!installed(context, versionFile)) {
+        activity_log::note(QStringLiteral("launch ended, no version file ") + versionFile);
+        return PatchCheck::NoVersionFile;
+    }
+    const auto version = installedLaunchVersion(context, versionFile);
+    if (version && *version != serverVersion)
+        showDownloadPage(context, programNumber == 15
+                                      ? QStringLiteral("download/C_Ardenly_2016_Patch.html")
+                                      : patchPage(course.pageKey));
+    return PatchCheck::Done;
+}
+
+LaunchOutcome start(PortalContext& context, const QString& executable, const QString& title) {
+    if (context.services.starter.start(context.hostPath(executable)))
+        return LaunchOutcome::Started;
+    context.services.messages.show(executable + QStringLiteral("\r\n\r\n") +
+                                       QStringLiteral("The program could not be started. "
+                                                      "Please install it again."),
+                                   title, ui::Icon::Critical);
+    return LaunchOutcome::StartFailed;
+}
+
+} // namespace
+
+QString tryLaterMessage() {
+    return QStringLiteral("Try Later!  준비중입니다.");
+}
+
+LaunchOutcome launchProgram(PortalContext& context, const CourseTable& courses,
+                            ProgramButton button) {
+    const ButtonLaunch launch = buttonLaunch(button);
+    CurrentCourse& course = context.currentCourse;
+    course.installFolder = launch.installFolder;
+    course.courseKey = launch.courseKey;
+    if (launch.pageKey)
+        course.pageKey = *launch.pageKey;
+    const auto executable = [&] {
+        return course.installFolder + course.courseKey + launch.executableSuffix;
+    };
+
+    if (installed(context, executable())) {
+        if (launch.versionCheck)
+            checkLaunchVersion(context, courses);
+    } else if (!offerDownload(context, executable(),
+                              launch.fullPage.value_or(fullPage(course.pageKey)),
+                              launch.promptTitle, launch.spacing)) {
+        return LaunchOutcome::NotInstalled;
+    }
+    writeHandOver(context, launch.handOver);
+    // The version check may have named the folder in its own letter case.
+    return start(context, executable(), launch.promptTitle);
+}
+
+LaunchOutcome launchFromCourseList(PortalContext& context, const CourseTable& courses,
+                                   int programNumber) {
+    const auto entry = courses.byNumber(CourseOperation::CourseListLaunch, programNumber);
+    if (!entry) {
+        context.services.messages.show(tryLaterMessage(), QString(), ui::Icon::Information);
+        return LaunchOutcome::UnknownCourse;
+    }
+    setCurrentCourse(context.currentCourse, *entry);
+    if (programNumber == 14 && !context.session.isTeacher()) {
+        context.services.messages.show(QStringLiteral("선생님만 사용할 수 있는 프로그램입니다."),
+                                       QString(), ui::Icon::Information);
+        return LaunchOutcome::TeacherOnly;
+    }
+    context.settings.write(keys::CorvaneSystem, QStringLiteral("NO"));
+
+    const QString executable = executablePath(context.currentCourse);
+    const std::vector<SettingKey> handOver = courseListHandOver(programNumber);
+    if (installed(context, executable)) {
+        writeHandOver(context, handOver);
+        if (offerPatch(context, programNumber) == PatchCheck::NoVersionFile)
+            return LaunchOutcome::NoVersionFile;
+    } else {
+        if (!offerDownload(context, executable, fullPage(context.currentCourse.pageKey),
+                           kKestrasoft, Spacing::Two))
+            return LaunchOutcome::NotInstalled;
+        writeHandOver(context, handOver);
+    }
+    return start(context, executable, kKestrasoft);
+}
+
+} // namespace zentrova::portal
