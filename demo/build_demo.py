@@ -28,10 +28,15 @@ PROGRAMS = [
     (15, "Ardenly", "V1.2", "V1.1", "pVersion_Ardenly", "YES", "입시 준비 / Prep school"),
     (16, "Zentrova", "V5.0", "V4.9", "pVersion_2014", "YES", "메인 학습 / Main course"),
     (18, "Story2011", "V1.0", "V0.9", "pVersion_2016", "YES", "옛날 이야기 / Classic stories"),
+    # The launch-time version check of the menu and login buttons looks these
+    # two up by their course keys.
+    (None, "Zentrova_Manager_2016", "V2.0", "V1.9", "pVersion_2016", "NO", ""),
+    (None, "Ardenly_2016", "V1.2", "V1.1", "pVersion_Ardenly", "NO", ""),
 ]
 
 # Installed courses: Windows folder, executable names, version file, version.
-# Speaking is one version behind (patch page), Story two behind (full page),
+# Speaking and Story are behind (the course list opens their patch pages),
+# the prep-school program two behind (its menu button opens the full page),
 # Writing is not installed at all (download prompt).
 INSTALLED = [
     ("C:\\Meridan\\Brevanta\\", ["Zentrova_2.exe"], "pVersion_2014.mdb", "V5.0"),
@@ -40,7 +45,7 @@ INSTALLED = [
     ("C:\\Kestrasoft\\Kestra2009\\Story\\", ["Story2011_2.exe"], "pVersion_2016.mdb", "V0.8"),
     ("C:\\Meridan\\Brev_Manager\\", ["Zentrova_Manager_2016_2.exe"], "pVersion_2016.mdb", "V2.0"),
     ("C:\\Meridan\\Brev_Manager\\Brev_Manager\\", ["Zentrova_Manager_2.exe"], "pVersion_2016.mdb", "V2.0"),
-    ("C:\\Ardenly_2016\\", ["Ardenly_2016_2.exe", "Ardenly_2.exe"], "pVersion_Ardenly.mdb", "V1.2"),
+    ("C:\\Ardenly_2016\\", ["Ardenly_2016_2.exe", "Ardenly_2.exe"], "pVersion_Ardenly.mdb", "V1.0"),
     ("C:\\Kestrasoft\\Kestra2013\\Tandemo\\", ["Tandemo_2017.exe"], None, None),
 ]
 

@@ -8,7 +8,6 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
-
 #include <cstdio>
 
 namespace {
@@ -106,11 +105,12 @@ QImage background(const Background& b) {
     // Dark titles on light pages, where the course list's black texts are read.
     p.setPen(b.top.lightness() > 160 ? QColor(30, 40, 80) : QColor(Qt::white));
     p.setFont(font(44, true));
-    p.drawText(QRect(40, 24, 900, 60), Qt::AlignLeft | Qt::AlignVCenter, QString::fromUtf8(b.title));
+    p.drawText(QRect(40, 24, 900, 60), Qt::AlignLeft | Qt::AlignVCenter,
+               QString::fromUtf8(b.title));
     p.setFont(font(20, false));
     p.drawText(QRect(44, 84, 900, 30), Qt::AlignLeft | Qt::AlignVCenter,
                QString::fromUtf8(b.subtitle));
-    if (QByteArray(b.file) == "main" || QByteArray(b.file) == "Winter_2026") {
+    if (QByteArray(b.file) == "main") {
         // The white fields behind the login boxes.
         p.setBrush(Qt::white);
         p.setPen(Qt::NoPen);
@@ -118,8 +118,10 @@ QImage background(const Background& b) {
         p.drawRoundedRect(QRect(330, 310, 300, 44), 8, 8);
         p.setPen(Qt::white);
         p.setFont(font(18, true));
-        p.drawText(QRect(250, 250, 70, 44), Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("ID"));
-        p.drawText(QRect(250, 310, 70, 44), Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("PW"));
+        p.drawText(QRect(250, 250, 70, 44), Qt::AlignRight | Qt::AlignVCenter,
+                   QStringLiteral("ID"));
+        p.drawText(QRect(250, 310, 70, 44), Qt::AlignRight | Qt::AlignVCenter,
+                   QStringLiteral("PW"));
     }
     return image;
 }
@@ -160,10 +162,13 @@ int main(int argc, char** argv) {
     install.mkpath(QStringLiteral("button"));
     bool ok = true;
     for (const Background& b : kBackgrounds)
-        ok &= save(background(b), install.filePath(QStringLiteral("interface/%1.jpg").arg(QLatin1String(b.file))));
+        ok &= save(background(b),
+                   install.filePath(QStringLiteral("interface/%1.jpg").arg(QLatin1String(b.file))));
     for (const Button& b : kButtons) {
-        ok &= save(button(b, false), install.filePath(QStringLiteral("button/%1.jpg").arg(QLatin1String(b.normal))));
-        ok &= save(button(b, true), install.filePath(QStringLiteral("button/%1.jpg").arg(QLatin1String(b.hover))));
+        ok &= save(button(b, false),
+                   install.filePath(QStringLiteral("button/%1.jpg").arg(QLatin1String(b.normal))));
+        ok &= save(button(b, true),
+                   install.filePath(QStringLiteral("button/%1.jpg").arg(QLatin1String(b.hover))));
     }
     for (int i = 1; i <= 10; ++i)
         ok &= save(bar(i), install.filePath(QStringLiteral("button/bar%1.jpg").arg(i)));

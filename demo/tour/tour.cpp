@@ -3,19 +3,23 @@
 // The folder for the pictures is ZENTROVA_TOUR_DIR.
 #include "common/ui/backdrop.h"
 #include "common/ui/message_boxes.h"
+#include "common/ui/picture_button.h"
 #include "portal/app/portal_main.h"
+#include "portal/catalog/course_list.h"
 #include "portal/session/login_screen.h"
+#include "portal/session/program_menu.h"
 #include "portal/startup/portal_context.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTimer>
-
 #include <cstdio>
 
 using namespace zentrova;
@@ -33,8 +37,10 @@ int& pictureCount() {
 
 void save(QWidget& widget, const QString& name) {
     QDir().mkpath(tourFolder());
-    const QString path = QDir(tourFolder()).filePath(
-        QStringLiteral("%1-%2.png").arg(++pictureCount(), 2, 10, QLatin1Char('0')).arg(name));
+    const QString path = QDir(tourFolder())
+                             .filePath(QStringLiteral("%1-%2.png")
+                                           .arg(++pictureCount(), 2, 10, QLatin1Char('0'))
+                                           .arg(name));
     widget.grab().save(path);
     std::printf("%s\n", qPrintable(path));
 }
@@ -102,23 +108,112 @@ void tourLogin(portal::LoginScreen& login) {
     attempt(QStringLiteral("kim"), QStringLiteral("1234"));
 }
 
-void onScreen(portal::ScreenId id, QDialog& screen) {
-    QTimer::singleShot(200, &screen, [id, &screen] {
-        switch (id) {
-        case portal::ScreenId::Login:
-            tourLogin(dynamic_cast<portal::LoginScreen&>(screen));
-            break;
-        default:
-            save(screen, QStringLiteral("screen"));
-            screen.reject();
-            break;
+// A left click as the user gives it.
+void press(QWidget* widget) {
+    const QPointF at(4, 4);
+    QMouseEvent down(QEvent::MouseButtonPress, at, widget->mapToGlobal(at), Qt::LeftButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(widget, &down);
+    QMouseEvent up(QEvent::MouseButtonRelease, at, widget->mapToGlobal(at), Qt::LeftButton,
+                   Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(widget, &up);
+}
+
+QString courseOutput() {
+    return QDir(tourFolder()).filePath(QStringLiteral("courses"));
+}
+
+// The sample course started by a launch saves its window and ends; its
+// picture joins the tour.
+void saveCourseWindow(const QString& executableBase, const QString& name) {
+    const QString picture = QDir(courseOutput()).filePath(executableBase + QStringLiteral(".png"));
+    for (int waited = 0; !QFile::exists(picture) && waited < 15000; waited += 100)
+        pause(100);
+    pause(300);
+    QDir().mkpath(tourFolder());
+    const QString target = QDir(tourFolder())
+                               .filePath(QStringLiteral("%1-%2.png")
+                                             .arg(++pictureCount(), 2, 10, QLatin1Char('0'))
+                                             .arg(name));
+    if (QFile::copy(picture, target))
+        std::printf("%s\n", qPrintable(target));
+}
+
+// The next download window to open is photographed once its page has
+// loaded, then closed as the user would.
+void photographNextDownloadWindow(const QString& name) {
+    auto* poll = new QTimer;
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, name] {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (!widget->isVisible() || widget->windowTitle() != QLatin1String("Zentrova Download"))
+                continue;
+            poll->stop();
+            poll->deleteLater();
+            QTimer::singleShot(3000, widget, [widget, name] {
+                save(*widget, name);
+                widget->close();
+            });
+            return;
         }
+    });
+    poll->start(100);
+}
+
+QLabel* titleShowing(portal::CourseListScreen& list, const QString& title) {
+    for (QLabel* label : list.lblTitle)
+        if (label->text() == title)
+            return label;
+    return nullptr;
+}
+
+void tourMenu(portal::ProgramMenu& menu) {
+    static int showings = 0;
+    save(menu, ++showings == 1 ? QStringLiteral("menu") : QStringLiteral("menu-again"));
+    if (showings > 1) {
+        press(menu.picClose); // logs out and ends the portal
+        return;
+    }
+    press(menu.picMenu[0]);
+    saveCourseWindow(QStringLiteral("Zentrova_2"), QStringLiteral("sample-course"));
+    photographNextDownloadWindow(QStringLiteral("download-window-full-page"));
+    press(menu.picMenu[4]); // two versions behind: the full page, then the course
+    press(menu.picMenu[2]);
+}
+
+void tourCourseList(portal::CourseListScreen& list) {
+    pause(200);
+    save(list, QStringLiteral("course-list"));
+    if (QLabel* missing = titleShowing(list, QStringLiteral("Writing Workshop"))) {
+        photographNextDownloadWindow(QStringLiteral("download-window-not-installed"));
+        press(missing);
+    }
+    if (QLabel* behind = titleShowing(list, QStringLiteral("Speaking_2016"))) {
+        photographNextDownloadWindow(QStringLiteral("download-window-patch-page"));
+        press(behind);
+        saveCourseWindow(QStringLiteral("Speaking_2016_2"),
+                         QStringLiteral("sample-course-after-patch"));
+    }
+    press(list.picClose);
+}
+
+void onScreen(portal::ScreenId, QDialog& screen) {
+    QTimer::singleShot(200, &screen, [&screen] {
+        if (auto* login = dynamic_cast<portal::LoginScreen*>(&screen))
+            tourLogin(*login);
+        else if (auto* menu = dynamic_cast<portal::ProgramMenu*>(&screen))
+            tourMenu(*menu);
+        else if (auto* list = dynamic_cast<portal::CourseListScreen*>(&screen))
+            tourCourseList(*list);
+        else
+            screen.reject();
     });
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
+    QDir().mkpath(courseOutput());
+    qputenv("ZENTROVA_SAMPLE_COURSE_OUTPUT", courseOutput().toLocal8Bit());
     TourMessages messages;
     portal::PortalHooks hooks;
     hooks.messages = &messages;
