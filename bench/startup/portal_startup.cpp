@@ -1,20 +1,15 @@
-// The portal as users start it, saying when its login screen is shown.
+// The portal as users start it, saying when its login screen has painted.
+#include "first_paint.h"
 #include "portal/app/portal_main.h"
 #include "portal/startup/portal_context.h"
 
 #include <QDialog>
-#include <QTimer>
-#include <cstdio>
-#include <cstdlib>
 
 int main(int argc, char** argv) {
+    static FirstPaint firstPaint;
     zentrova::portal::PortalHooks hooks;
-    hooks.onScreenShown = [](zentrova::portal::ScreenId, QDialog&) {
-        QTimer::singleShot(0, [] {
-            std::puts("shown");
-            std::fflush(stdout);
-            std::_Exit(0);
-        });
+    hooks.onScreenShown = [](zentrova::portal::ScreenId, QDialog& screen) {
+        screen.installEventFilter(&firstPaint);
     };
     return zentrova::portal::runPortal(argc, argv, hooks);
 }
