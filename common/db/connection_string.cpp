@@ -56,7 +56,8 @@ bool isSqliteProvider(const QString& provider) {
 enum class Braces { Standard, FreeTds };
 
 QString doubledBraces(const QString& value) {
-    return QLatin1Char('{') + QString(value).replace(QLatin1Char('}'), QStringLiteral("}}")) + QLatin1Char('}');
+    return QLatin1Char('{') + QString(value).replace(QLatin1Char('}'), QStringLiteral("}}")) +
+           QLatin1Char('}');
 }
 
 QString odbcValue(const QString& value, Braces style, bool alwaysBraced = false) {
@@ -65,25 +66,30 @@ QString odbcValue(const QString& value, Braces style, bool alwaysBraced = false)
     const bool opensBrace = value.startsWith(QLatin1Char('{'));
     if (style == Braces::FreeTds) {
         if (!hasClose)
-            return alwaysBraced || hasSemicolon || opensBrace ? QLatin1Char('{') + value + QLatin1Char('}') : value;
+            return alwaysBraced || hasSemicolon || opensBrace
+                       ? QLatin1Char('{') + value + QLatin1Char('}')
+                       : value;
         if (!hasSemicolon && !opensBrace)
             return value;
         return doubledBraces(value);
     }
-    const bool needsBraces = alwaysBraced || hasClose || hasSemicolon || value.contains(QLatin1Char('{')) ||
-                             (!value.isEmpty() && (value.front().isSpace() || value.back().isSpace()));
+    const bool needsBraces =
+        alwaysBraced || hasClose || hasSemicolon || value.contains(QLatin1Char('{')) ||
+        (!value.isEmpty() && (value.front().isSpace() || value.back().isSpace()));
     return needsBraces ? doubledBraces(value) : value;
 }
 
 // "KEY=value;" -- a braced value is always followed by ';', which FreeTDS
 // needs to find its end.
-QString attribute(const QString& key, const QString& value, Braces style, bool alwaysBraced = false) {
+QString attribute(const QString& key, const QString& value, Braces style,
+                  bool alwaysBraced = false) {
     return key + QLatin1Char('=') + odbcValue(value, style, alwaysBraced) + QLatin1Char(';');
 }
 
 bool isMicrosoftDriver(const QString& driverName) {
     static const QRegularExpression re(
-        QStringLiteral(R"(^\s*(ODBC Driver \d+ for SQL Server|SQL Server Native Client [\d.]+)\s*$)"),
+        QStringLiteral(
+            R"(^\s*(ODBC Driver \d+ for SQL Server|SQL Server Native Client [\d.]+)\s*$)"),
         QRegularExpression::CaseInsensitiveOption);
     return re.match(driverName).hasMatch();
 }
@@ -184,8 +190,9 @@ ConnectionString ConnectionString::parse(const QString& text, const QString& ori
     if (result.dataSource.isEmpty())
         fail(origin, QStringLiteral("names no data source"));
     if (isSqliteProvider(result.provider) && result.dataSource.contains(QLatin1Char(';')))
-        fail(origin, QStringLiteral("names an SQLite file whose path holds ';', which the SQLite ODBC driver "
-                                    "cannot open"));
+        fail(origin, QStringLiteral(
+                         "names an SQLite file whose path holds ';', which the SQLite ODBC driver "
+                         "cannot open"));
     return result;
 }
 
@@ -218,8 +225,9 @@ QString ConnectionString::describe() const {
 }
 
 QString ConnectionString::toOdbc(const DriverSettings& driver) const {
-    const QString driverName = QStringLiteral("DRIVER=%1;").arg(doubledBraces(
-        isSqlite() ? driver.sqliteDriver : driver.sqlServerDriver));
+    const QString driverName =
+        QStringLiteral("DRIVER=%1;")
+            .arg(doubledBraces(isSqlite() ? driver.sqliteDriver : driver.sqlServerDriver));
     if (isSqlite()) {
         // The SQLite ODBC driver takes "Database=" up to the next ';' as it
         // stands (braces would become part of the path); parse() refuses a
@@ -239,7 +247,8 @@ QString ConnectionString::toOdbc(const DriverSettings& driver) const {
     QString out = driverName;
     if (isMicrosoftDriver(driver.sqlServerDriver)) {
         const auto st = Braces::Standard;
-        out += attribute(QStringLiteral("SERVER"), p.isEmpty() ? address : QStringLiteral("tcp:") + address, st);
+        out += attribute(QStringLiteral("SERVER"),
+                         p.isEmpty() ? address : QStringLiteral("tcp:") + address, st);
         if (!initialCatalog.isEmpty())
             out += attribute(QStringLiteral("DATABASE"), initialCatalog, st);
         out += attribute(QStringLiteral("UID"), userId, st);
@@ -247,7 +256,8 @@ QString ConnectionString::toOdbc(const DriverSettings& driver) const {
         if (!driver.encrypt.isEmpty())
             out += attribute(QStringLiteral("Encrypt"), driver.encrypt, st);
         if (!driver.trustServerCertificate.isEmpty())
-            out += attribute(QStringLiteral("TrustServerCertificate"), driver.trustServerCertificate, st);
+            out += attribute(QStringLiteral("TrustServerCertificate"),
+                             driver.trustServerCertificate, st);
         return out;
     }
 

@@ -2,7 +2,6 @@
 
 #include <QMap>
 #include <QString>
-
 #include <stdexcept>
 
 namespace zentrova::db {
@@ -21,8 +20,8 @@ struct DriverSettings {
     QString sqlServerDriver = QStringLiteral("FreeTDS");
     QString sqliteDriver = QStringLiteral("SQLite3");
     QString tdsVersion = QStringLiteral("7.4"); // FreeTDS only
-    QString encrypt;                           // Microsoft's driver only: "yes", "no", "strict"
-    QString trustServerCertificate;            // Microsoft's driver only
+    QString encrypt;                            // Microsoft's driver only: "yes", "no", "strict"
+    QString trustServerCertificate;             // Microsoft's driver only
     // Seconds a login may take before it fails (SQL_ATTR_LOGIN_TIMEOUT), so
     // that an unreachable server fails in bounded time; 0 = the driver's own.
     int loginTimeoutSeconds = 15;

@@ -5,22 +5,25 @@
 namespace zentrova::db {
 
 Dialect Dialect::forDbmsName(const QString& dbmsName) {
-    return Dialect(dbmsName.contains(QStringLiteral("sqlite"), Qt::CaseInsensitive) ? Kind::Sqlite
-                                                                                     : Kind::SqlServer);
+    return Dialect(dbmsName.contains(QStringLiteral("sqlite"), Qt::CaseInsensitive)
+                       ? Kind::Sqlite
+                       : Kind::SqlServer);
 }
 
 QString Dialect::updateServerClock() const {
     if (kind_ == Kind::Sqlite)
-        return QStringLiteral(
-            "UPDATE KestraTime Set KestraDate = datetime('now','localtime') WHERE (currentTime = 'Current')");
-    return QStringLiteral("UPDATE  dbo.KestraTime Set KestraDate = GETDATE() WHERE   (currentTime = 'Current')");
+        return QStringLiteral("UPDATE KestraTime Set KestraDate = datetime('now','localtime') "
+                              "WHERE (currentTime = 'Current')");
+    return QStringLiteral(
+        "UPDATE  dbo.KestraTime Set KestraDate = GETDATE() WHERE   (currentTime = 'Current')");
 }
 
 QString Dialect::tableDefinition(const QString& sqlServerDdl) const {
     if (kind_ == Kind::SqlServer)
         return sqlServerDdl;
     static const QRegularExpression identity(
-        QStringLiteral(R"(\bint\s+identity(\s*\(\s*\d+\s*,\s*\d+\s*\))?\s+not\s+null\s+primary\s+key\b)"),
+        QStringLiteral(
+            R"(\bint\s+identity(\s*\(\s*\d+\s*,\s*\d+\s*\))?\s+not\s+null\s+primary\s+key\b)"),
         QRegularExpression::CaseInsensitiveOption);
     QString ddl = sqlServerDdl;
     ddl.replace(identity, QStringLiteral("INTEGER PRIMARY KEY"));
@@ -29,7 +32,8 @@ QString Dialect::tableDefinition(const QString& sqlServerDdl) const {
 
 QString Dialect::deleteFirst(const QString& table, const QString& condition) const {
     if (kind_ == Kind::Sqlite)
-        return QStringLiteral("DELETE FROM %1 WHERE rowid = (SELECT rowid FROM %1 WHERE %2 LIMIT 1)")
+        return QStringLiteral(
+                   "DELETE FROM %1 WHERE rowid = (SELECT rowid FROM %1 WHERE %2 LIMIT 1)")
             .arg(table, condition);
     return QStringLiteral("DELETE TOP (1) FROM %1 WHERE %2").arg(table, condition);
 }

@@ -2,7 +2,6 @@
 
 #include <QRegularExpression>
 #include <QStringList>
-
 #include <algorithm>
 #include <atomic>
 #include <iterator>
@@ -60,7 +59,8 @@ Diagnostics diagnostics(SQLSMALLINT handleType, SQLHANDLE handle) {
         if (sqlState.startsWith(QStringLiteral("08")) || sqlState == u"HYT01")
             out.communicationFailure = true;
         const qsizetype chars = std::min<qsizetype>(length, qsizetype(message.size()) - 1);
-        records << QStringLiteral("[%1] %2").arg(sqlState, fromWide(message.data(), chars).trimmed());
+        records << QStringLiteral("[%1] %2").arg(sqlState,
+                                                 fromWide(message.data(), chars).trimmed());
     }
     out.text = records.join(QStringLiteral("; "));
     return out;
@@ -73,7 +73,8 @@ bool readText(SQLHSTMT stmt, SQLUSMALLINT column, QString& out, bool& isNull) {
     constexpr SQLLEN capacity = SQLLEN(std::size(buffer)) - 1; // characters besides the terminator
     for (;;) {
         SQLLEN indicator = 0;
-        const SQLRETURN rc = SQLGetData(stmt, column, SQL_C_WCHAR, buffer, sizeof buffer, &indicator);
+        const SQLRETURN rc =
+            SQLGetData(stmt, column, SQL_C_WCHAR, buffer, sizeof buffer, &indicator);
         if (rc == SQL_NO_DATA)
             return true;
         if (!SQL_SUCCEEDED(rc))
@@ -82,8 +83,9 @@ bool readText(SQLHSTMT stmt, SQLUSMALLINT column, QString& out, bool& isNull) {
             isNull = true;
             return true;
         }
-        const bool truncated = rc == SQL_SUCCESS_WITH_INFO &&
-                               (indicator == SQL_NO_TOTAL || indicator > capacity * SQLLEN(sizeof(SQLWCHAR)));
+        const bool truncated =
+            rc == SQL_SUCCESS_WITH_INFO &&
+            (indicator == SQL_NO_TOTAL || indicator > capacity * SQLLEN(sizeof(SQLWCHAR)));
         if (truncated) {
             out += fromWide(buffer, capacity);
             continue;
@@ -95,7 +97,8 @@ bool readText(SQLHSTMT stmt, SQLUSMALLINT column, QString& out, bool& isNull) {
 
 QString masked(QString text, const QString& password) {
     static const QRegularExpression keyValue(
-        QStringLiteral(R"(\b(PWD|Password)(\s*=\s*)(\{(?:[^}]|\}\})*\}|"(?:[^"]|"")*"|'(?:[^']|'')*'|[^;]*))"),
+        QStringLiteral(
+            R"(\b(PWD|Password)(\s*=\s*)(\{(?:[^}]|\}\})*\}|"(?:[^"]|"")*"|'(?:[^']|'')*'|[^;]*))"),
         QRegularExpression::CaseInsensitiveOption);
     text.replace(keyValue, QStringLiteral("\\1\\2****"));
     return maskedLiterally(text, password);
@@ -114,7 +117,8 @@ QString dbmsName(SQLHDBC dbc) {
     SQLSMALLINT bytes = 0;
     if (!SQL_SUCCEEDED(SQLGetInfoW(dbc, SQL_DBMS_NAME, name, sizeof name, &bytes)))
         return {};
-    const qsizetype chars = std::min<qsizetype>(bytes / qsizetype(sizeof(SQLWCHAR)), qsizetype(std::size(name)) - 1);
+    const qsizetype chars =
+        std::min<qsizetype>(bytes / qsizetype(sizeof(SQLWCHAR)), qsizetype(std::size(name)) - 1);
     return fromWide(name, chars);
 }
 

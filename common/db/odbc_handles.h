@@ -3,7 +3,6 @@
 // Private to common/db: small helpers over the wide ODBC API.
 
 #include <QString>
-
 #include <sql.h>
 #include <sqlext.h>
 

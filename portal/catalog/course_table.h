@@ -3,7 +3,6 @@
 #include "common/core/deployment_config.h"
 
 #include <QString>
-
 #include <optional>
 
 namespace zentrova::portal {

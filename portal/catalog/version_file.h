@@ -2,14 +2,13 @@
 
 #include <QString>
 #include <QVariant>
-
 #include <optional>
 
 namespace zentrova::portal {
 
 // One row of a program's version file (table pversion).
 struct InstalledVersion {
-    QString version;  // field pversion
+    QString version;   // field pversion
     QVariant version2; // a sub-number the update list records
 };
 

@@ -40,8 +40,7 @@ QString installedPortalVersion(const PortalContext& context) {
 bool portalVersionListed(const PortalContext& context) {
     ui::WaitCursor hourglass;
     auto brev = db::Connection::open(QStringLiteral("brev"), context.roles.brev, context.driver);
-    return !brev
-                .query(QStringLiteral(
+    return !brev.query(QStringLiteral(
                            "select * from Brev_p_updateversion where product = ? and version = ?"),
                        {QStringLiteral("Zentrova_Main"), installedPortalVersion(context)})
                 .empty();
@@ -50,8 +49,8 @@ bool portalVersionListed(const PortalContext& context) {
 void fillInTeacher(PortalContext& context, LoginBoxes& boxes) {
     const QString tutorCom = context.settings.read(keys::TutorCom);
     const QString fillInWord = context.config.text(QStringLiteral("Login/TeacherFillInWord"));
-    const bool askedFor = boxes.name().isEmpty() ||
-                          (!fillInWord.isEmpty() && boxes.password() == fillInWord);
+    const bool askedFor =
+        boxes.name().isEmpty() || (!fillInWord.isEmpty() && boxes.password() == fillInWord);
     if (tutorCom.isEmpty() || !askedFor)
         return;
     auto korea = openKorea(context);
@@ -72,7 +71,8 @@ bool boxesAcceptable(PortalContext& context, LoginBoxes& boxes) {
         return false;
     }
     if (boxes.password().isEmpty()) {
-        messages.show(QStringLiteral("Type Password."), QStringLiteral("Type Password"), Icon::Error);
+        messages.show(QStringLiteral("Type Password."), QStringLiteral("Type Password"),
+                      Icon::Error);
         boxes.focusPassword();
         return false;
     }
@@ -121,8 +121,8 @@ LoginOutcome signIn(PortalContext& context, LoginBoxes& boxes) {
     context.settings.write(keys::BrevantaUserName, boxes.name());
 
     bool purge = false;
-    const db::Result academies = korea.query(QStringLiteral("select * from rpacademy where name = ?"),
-                                             {session.AcademyName});
+    const db::Result academies = korea.query(
+        QStringLiteral("select * from rpacademy where name = ?"), {session.AcademyName});
     if (!academies.empty()) {
         const db::Row& academy = academies.first();
         context.settings.write(keys::CctvOn, academy.text(QStringLiteral("cctv_on")));

@@ -20,9 +20,9 @@ public:
 };
 
 enum class LoginOutcome {
-    Refused,       // a message told why; the login screen stays open
-    ProgramEnded,  // the second-PC question ended the program
-    LoggedIn,      // the program menu comes next
+    Refused,      // a message told why; the login screen stays open
+    ProgramEnded, // the second-PC question ended the program
+    LoggedIn,     // the program menu comes next
 };
 
 // The login: version gate, teacher fill-in, the checks of the two boxes,

@@ -4,7 +4,6 @@
 #include "portal/startup/settings_keys.h"
 
 #include <QString>
-
 #include <initializer_list>
 
 namespace zentrova::portal {

@@ -8,7 +8,6 @@
 #include "tests/support/temp_env.h"
 
 #include <QStringList>
-
 #include <memory>
 
 namespace zentrova::test {

@@ -1,9 +1,7 @@
 #include "tests/support/server_fixture.h"
 
 #include <QFile>
-
 #include <sqlite3.h>
-
 #include <stdexcept>
 
 namespace zentrova::test {

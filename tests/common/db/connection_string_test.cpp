@@ -21,7 +21,8 @@ TEST(ConnectionString, TranslatesToFreeTdsAndSqlite) {
         const char* odbc;
     } cases[] = {
         // the stored form, with a port
-        {"Provider=sqloledb;Data Source=10.0.0.5,1500;Initial Catalog=Kestra;User Id=sa;Password=pw",
+        {"Provider=sqloledb;Data Source=10.0.0.5,1500;Initial Catalog=Kestra;User "
+         "Id=sa;Password=pw",
          "DRIVER={FreeTDS};SERVER=10.0.0.5,1500;DATABASE=Kestra;UID=sa;PWD={pw};TDS_Version=7.4;"
          "ClientCharset=UTF-8;"},
         // no port: 1433; ODBC-style key names, any case; a trailing ';'
@@ -29,17 +30,25 @@ TEST(ConnectionString, TranslatesToFreeTdsAndSqlite) {
          "DRIVER={FreeTDS};SERVER=db.example.com,1433;DATABASE=K;UID=u;PWD={p};TDS_Version=7.4;"
          "ClientCharset=UTF-8;"},
         // key case and blanks around keys and values
-        {"  PROVIDER = SqlNcli11 ;  DATA SOURCE = host , 2000 ; INITIAL CATALOG = d ; USER ID = u ; PASSWORD = p ",
-         "DRIVER={FreeTDS};SERVER=host,2000;DATABASE=d;UID=u;PWD={p};TDS_Version=7.4;ClientCharset=UTF-8;"},
-        // quoted values with doubled quotes; a password holding ';' and '}': braced with "}" doubled (the
-        // ODBC rule, which FreeTDS 1.4+ and Microsoft's drivers read; FreeTDS 1.3 has no way to take it)
-        {"Provider=\"MSOLEDBSQL\";Data Source='h';Initial Catalog=\"My \"\"Cat\"\"\";User Id='o''brien';"
+        {"  PROVIDER = SqlNcli11 ;  DATA SOURCE = host , 2000 ; INITIAL CATALOG = d ; USER ID = u "
+         "; PASSWORD = p ",
+         "DRIVER={FreeTDS};SERVER=host,2000;DATABASE=d;UID=u;PWD={p};TDS_Version=7.4;ClientCharset="
+         "UTF-8;"},
+        // quoted values with doubled quotes; a password holding ';' and '}': braced with "}"
+        // doubled (the
+        // ODBC rule, which FreeTDS 1.4+ and Microsoft's drivers read; FreeTDS 1.3 has no way to
+        // take it)
+        {"Provider=\"MSOLEDBSQL\";Data Source='h';Initial Catalog=\"My \"\"Cat\"\"\";User "
+         "Id='o''brien';"
          "Password=\"a;b}c\"",
-         "DRIVER={FreeTDS};SERVER=h,1433;DATABASE=My \"Cat\";UID=o'brien;PWD={a;b}}c};TDS_Version=7.4;"
+         "DRIVER={FreeTDS};SERVER=h,1433;DATABASE=My "
+         "\"Cat\";UID=o'brien;PWD={a;b}}c};TDS_Version=7.4;"
          "ClientCharset=UTF-8;"},
         {"Provider=sqloledb;Data Source=h;User Id=u;Password='x;y}}z='",
-         "DRIVER={FreeTDS};SERVER=h,1433;UID=u;PWD={x;y}}}}z=};TDS_Version=7.4;ClientCharset=UTF-8;"},
-        // a password holding ';' only is braced; one holding '}' but no ';' is written unbraced, which
+         "DRIVER={FreeTDS};SERVER=h,1433;UID=u;PWD={x;y}}}}z=};TDS_Version=7.4;ClientCharset=UTF-"
+         "8;"},
+        // a password holding ';' only is braced; one holding '}' but no ';' is written unbraced,
+        // which
         // every FreeTDS version reads up to the next ';' unchanged
         {"Provider=sqloledb;Data Source=h;User Id=u;Password=\"pa;ss\"",
          "DRIVER={FreeTDS};SERVER=h,1433;UID=u;PWD={pa;ss};TDS_Version=7.4;ClientCharset=UTF-8;"},
@@ -49,14 +58,17 @@ TEST(ConnectionString, TranslatesToFreeTdsAndSqlite) {
          "DRIVER={FreeTDS};SERVER=h,1433;UID=u;PWD={{pw};TDS_Version=7.4;ClientCharset=UTF-8;"},
         // a catalog that needs braces; the tcp: prefix; a named instance keeps no port
         {"Provider=sqloledb;Data Source=tcp:h,1444;Initial Catalog='a;b';User Id=u;Password=",
-         "DRIVER={FreeTDS};SERVER=h,1444;DATABASE={a;b};UID=u;PWD={};TDS_Version=7.4;ClientCharset=UTF-8;"},
+         "DRIVER={FreeTDS};SERVER=h,1444;DATABASE={a;b};UID=u;PWD={};TDS_Version=7.4;ClientCharset="
+         "UTF-8;"},
         {"Provider=sqloledb;Data Source=h\\SQLEXPRESS;User Id=u;Password=p",
-         "DRIVER={FreeTDS};SERVER=h\\SQLEXPRESS;UID=u;PWD={p};TDS_Version=7.4;ClientCharset=UTF-8;"},
+         "DRIVER={FreeTDS};SERVER=h\\SQLEXPRESS;UID=u;PWD={p};TDS_Version=7.4;ClientCharset=UTF-"
+         "8;"},
         // unknown keys are ignored
         {"Provider=sqloledb;Persist Security Info=False;Data Source=h;User Id=u;Password=p",
          "DRIVER={FreeTDS};SERVER=h,1433;UID=u;PWD={p};TDS_Version=7.4;ClientCharset=UTF-8;"},
         // the embedded default
-        {"Provider=SQLite;Data Source=/srv/demo/server.db", "DRIVER={SQLite3};Database=/srv/demo/server.db;"},
+        {"Provider=SQLite;Data Source=/srv/demo/server.db",
+         "DRIVER={SQLite3};Database=/srv/demo/server.db;"},
         {"provider=sqlite;data source=\"/tmp/with space/학원.db\"",
          "DRIVER={SQLite3};Database=/tmp/with space/학원.db;"},
     };
@@ -69,28 +81,35 @@ TEST(ConnectionString, MicrosoftDriverFormWithEncryption) {
     windows.sqlServerDriver = QStringLiteral("ODBC Driver 18 for SQL Server");
     windows.encrypt = QStringLiteral("yes");
     windows.trustServerCertificate = QStringLiteral("yes");
-    EXPECT_EQ(odbcFor(QStringLiteral("Provider=sqloledb;Data Source=10.0.0.5;Initial Catalog=K;User Id=sa;"
-                                     "Password=p}w"),
-                      windows),
-              QStringLiteral("DRIVER={ODBC Driver 18 for SQL Server};SERVER=tcp:10.0.0.5,1433;DATABASE=K;UID=sa;"
-                             "PWD={p}}w};Encrypt=yes;TrustServerCertificate=yes;"));
+    EXPECT_EQ(
+        odbcFor(
+            QStringLiteral("Provider=sqloledb;Data Source=10.0.0.5;Initial Catalog=K;User Id=sa;"
+                           "Password=p}w"),
+            windows),
+        QStringLiteral(
+            "DRIVER={ODBC Driver 18 for SQL Server};SERVER=tcp:10.0.0.5,1433;DATABASE=K;UID=sa;"
+            "PWD={p}}w};Encrypt=yes;TrustServerCertificate=yes;"));
 
     DriverSettings plain;
     plain.sqlServerDriver = QStringLiteral("ODBC Driver 17 for SQL Server");
-    EXPECT_EQ(odbcFor(QStringLiteral("Provider=sqloledb;Data Source=h,1500;User Id=u;Password=p"), plain),
-              QStringLiteral("DRIVER={ODBC Driver 17 for SQL Server};SERVER=tcp:h,1500;UID=u;PWD={p};"));
+    EXPECT_EQ(
+        odbcFor(QStringLiteral("Provider=sqloledb;Data Source=h,1500;User Id=u;Password=p"), plain),
+        QStringLiteral("DRIVER={ODBC Driver 17 for SQL Server};SERVER=tcp:h,1500;UID=u;PWD={p};"));
 
     DriverSettings tds;
     tds.sqlServerDriver = QStringLiteral("FreeTDS");
     tds.tdsVersion = QStringLiteral("7.3");
     tds.encrypt = QStringLiteral("yes"); // not a FreeTDS option here
-    EXPECT_EQ(odbcFor(QStringLiteral("Provider=sqloledb;Data Source=h;User Id=u;Password=p"), tds),
-              QStringLiteral("DRIVER={FreeTDS};SERVER=h,1433;UID=u;PWD={p};TDS_Version=7.3;ClientCharset=UTF-8;"));
+    EXPECT_EQ(
+        odbcFor(QStringLiteral("Provider=sqloledb;Data Source=h;User Id=u;Password=p"), tds),
+        QStringLiteral(
+            "DRIVER={FreeTDS};SERVER=h,1433;UID=u;PWD={p};TDS_Version=7.3;ClientCharset=UTF-8;"));
 }
 
 TEST(ConnectionString, PartsAndDescription) {
     const auto cs = ConnectionString::parse(
-        QStringLiteral("Provider=sqloledb;Data Source=10.0.0.5,1500;Initial Catalog=Kestra;User Id=sa;Password=pw"),
+        QStringLiteral("Provider=sqloledb;Data Source=10.0.0.5,1500;Initial Catalog=Kestra;User "
+                       "Id=sa;Password=pw"),
         QStringLiteral("brev"));
     EXPECT_FALSE(cs.isSqlite());
     EXPECT_EQ(cs.host(), QStringLiteral("10.0.0.5"));
@@ -101,14 +120,15 @@ TEST(ConnectionString, PartsAndDescription) {
     EXPECT_TRUE(cs.describe().contains(QStringLiteral("Kestra")));
     EXPECT_FALSE(cs.describe().contains(QStringLiteral("pw")));
 
-    const auto lite = ConnectionString::parse(QStringLiteral("Provider=SQLite;Data Source=/x/y.db"), QStringLiteral("o"));
+    const auto lite = ConnectionString::parse(QStringLiteral("Provider=SQLite;Data Source=/x/y.db"),
+                                              QStringLiteral("o"));
     EXPECT_TRUE(lite.isSqlite());
     EXPECT_TRUE(lite.describe().contains(QStringLiteral("/x/y.db")));
 }
 
 TEST(ConnectionString, MalformedStringsNameTheOriginNotThePassword) {
     const char* cases[] = {
-        "Data Source=h;User Id=u;Password=S3cretPw",                       // no provider
+        "Data Source=h;User Id=u;Password=S3cretPw",                        // no provider
         "Provider=;Data Source=h;User Id=u;Password=S3cretPw",              // empty provider
         "Provider=Jet.OLEDB.4.0;Data Source=h;User Id=u;Password=S3cretPw", // unknown provider
         "Provider=sqloledb;Initial Catalog=d;User Id=u;Password=S3cretPw",  // no data source
@@ -117,12 +137,14 @@ TEST(ConnectionString, MalformedStringsNameTheOriginNotThePassword) {
         "Provider=sqloledb;Data Source=h;Password='S3cretPw;User Id=u",     // unbalanced quote
         "Provider=sqloledb;Data Source=h;Password=\"S3cretPw\"x;User Id=u", // text after a quote
         "Provider=sqloledb;Data Source=h;S3cretPw;User Id=u",               // not key=value
-        "Provider=S3cretPw;Data Source=h;Password=S3cretPw",                // provider equal to the password
-        "Provider=SQLite;Data Source='/tmp/a;b.db';Password=S3cretPw",      // a path the driver cannot take
+        "Provider=S3cretPw;Data Source=h;Password=S3cretPw", // provider equal to the password
+        "Provider=SQLite;Data Source='/tmp/a;b.db';Password=S3cretPw", // a path the driver cannot
+                                                                       // take
     };
     for (const char* text : cases) {
         try {
-            ConnectionString::parse(QString::fromUtf8(text), QStringLiteral("Settings/MainService"));
+            ConnectionString::parse(QString::fromUtf8(text),
+                                    QStringLiteral("Settings/MainService"));
             ADD_FAILURE() << "accepted: " << text;
         } catch (const ConnectionStringError& e) {
             const QString message = QString::fromUtf8(e.what());
@@ -134,9 +156,9 @@ TEST(ConnectionString, MalformedStringsNameTheOriginNotThePassword) {
 
 TEST(ConnectionString, MaskHidesPasswordsADriverEchoes) {
     using zentrova::db::odbc::masked;
-    const QString echoed =
-        QStringLiteral("[08001] cannot open DRIVER={FreeTDS};SERVER=h,1433;UID=u;PWD={a;b}}c};TDS_Version=7.4; "
-                       "(Password=\"a;b}c\", pwd=plain; login a;b}c)");
+    const QString echoed = QStringLiteral(
+        "[08001] cannot open DRIVER={FreeTDS};SERVER=h,1433;UID=u;PWD={a;b}}c};TDS_Version=7.4; "
+        "(Password=\"a;b}c\", pwd=plain; login a;b}c)");
     const QString out = masked(echoed, QStringLiteral("a;b}c"));
     EXPECT_FALSE(out.contains(QStringLiteral("a;b}c")));
     EXPECT_FALSE(out.contains(QStringLiteral("b}}c")));
@@ -146,6 +168,7 @@ TEST(ConnectionString, MaskHidesPasswordsADriverEchoes) {
 
     // A very short password is hidden after PWD= but not inside words,
     // where the gap would give it away.
-    const QString shortOne = masked(QStringLiteral("Unexpected EOF; PWD={x};"), QStringLiteral("x"));
+    const QString shortOne =
+        masked(QStringLiteral("Unexpected EOF; PWD={x};"), QStringLiteral("x"));
     EXPECT_EQ(shortOne, QStringLiteral("Unexpected EOF; PWD=****;"));
 }

@@ -5,7 +5,6 @@
 #include <QElapsedTimer>
 #include <QHostAddress>
 #include <QTcpServer>
-
 #include <gtest/gtest.h>
 
 using namespace zentrova::db;
@@ -22,7 +21,8 @@ protected:
         Connection::closeIdleConnections();
         resetStats();
         path_ = dir_.file(QStringLiteral("server.db"));
-        string_ = QStringLiteral("Provider=SQLite;Data Source=\"%1\";Password=Hunter2Pw").arg(path_);
+        string_ =
+            QStringLiteral("Provider=SQLite;Data Source=\"%1\";Password=Hunter2Pw").arg(path_);
     }
     void TearDown() override { Connection::closeIdleConnections(); }
 
@@ -38,12 +38,15 @@ protected:
 TEST_F(SqliteServer, KoreanTextRoundTripsThroughBoundParameters) {
     auto db = open();
     EXPECT_EQ(db.dialect().kind(), Dialect::Kind::Sqlite);
-    db.execute(QStringLiteral("create table rpuser (studentno nvarchar(20), name nvarchar(50), memo nvarchar(4000))"));
+    db.execute(QStringLiteral(
+        "create table rpuser (studentno nvarchar(20), name nvarchar(50), memo nvarchar(4000))"));
     const QString name = QStringLiteral("김철수 홍길동 – Ünïcødé 😀");
-    const QString longText = QString(QStringLiteral("가나다라마바사아자차카타파하")).repeated(800); // 11,200 chars
-    EXPECT_EQ(db.execute(QStringLiteral("insert into rpuser (studentno, name, memo) values (?, ?, ?)"),
-                         {QStringLiteral("학생01"), name, longText}),
-              1);
+    const QString longText =
+        QString(QStringLiteral("가나다라마바사아자차카타파하")).repeated(800); // 11,200 chars
+    EXPECT_EQ(
+        db.execute(QStringLiteral("insert into rpuser (studentno, name, memo) values (?, ?, ?)"),
+                   {QStringLiteral("학생01"), name, longText}),
+        1);
 
     const Result byName = db.query(QStringLiteral("select * from rpuser where name = ?"), {name});
     ASSERT_EQ(byName.rows.size(), 1u);
@@ -52,15 +55,18 @@ TEST_F(SqliteServer, KoreanTextRoundTripsThroughBoundParameters) {
     EXPECT_EQ(byName.first().text(QStringLiteral("memo")), longText);
 
     // Korean inside the statement text itself.
-    const Result literal = db.query(QStringLiteral("select name from rpuser where studentno = '학생01'"));
+    const Result literal =
+        db.query(QStringLiteral("select name from rpuser where studentno = '학생01'"));
     ASSERT_EQ(literal.rows.size(), 1u);
     EXPECT_EQ(literal.first().text(QStringLiteral("NAME")), name);
 }
 
 TEST_F(SqliteServer, NullsAndEmptyTexts) {
     auto db = open();
-    db.execute(QStringLiteral("create table t (id int, a nvarchar(10), b nvarchar(10), d datetime)"));
-    db.execute(QStringLiteral("insert into t values (?, ?, ?, ?)"), {1, QVariant(), QString(), QVariant()});
+    db.execute(
+        QStringLiteral("create table t (id int, a nvarchar(10), b nvarchar(10), d datetime)"));
+    db.execute(QStringLiteral("insert into t values (?, ?, ?, ?)"),
+               {1, QVariant(), QString(), QVariant()});
     const Result r = db.query(QStringLiteral("select * from t"));
     ASSERT_EQ(r.rows.size(), 1u);
     const Row& row = r.first();
@@ -72,13 +78,16 @@ TEST_F(SqliteServer, NullsAndEmptyTexts) {
     // A null QString is the empty text, not NULL.
     EXPECT_FALSE(row.isNull(QStringLiteral("b")));
     EXPECT_EQ(row.text(QStringLiteral("b")), QString());
-    EXPECT_EQ(db.query(QStringLiteral("select * from t where a is null and b = ''")).rows.size(), 1u);
+    EXPECT_EQ(db.query(QStringLiteral("select * from t where a is null and b = ''")).rows.size(),
+              1u);
 }
 
 TEST_F(SqliteServer, FieldsByNameIgnoreCase) {
     auto db = open();
-    db.execute(QStringLiteral("create table rptutor (TutorNo nvarchar(20), StudentName nvarchar(50), Page2 smallint)"));
-    db.execute(QStringLiteral("insert into rptutor values (?, ?, ?)"), {QStringLiteral("T1"), QStringLiteral("이영희"), 42});
+    db.execute(QStringLiteral(
+        "create table rptutor (TutorNo nvarchar(20), StudentName nvarchar(50), Page2 smallint)"));
+    db.execute(QStringLiteral("insert into rptutor values (?, ?, ?)"),
+               {QStringLiteral("T1"), QStringLiteral("이영희"), 42});
     const Row row = db.query(QStringLiteral("select * from rptutor")).first();
     EXPECT_TRUE(row.has(QStringLiteral("tutorno")));
     EXPECT_TRUE(row.has(QStringLiteral("STUDENTNAME")));
@@ -91,7 +100,8 @@ TEST_F(SqliteServer, FieldsByNameIgnoreCase) {
 
 TEST_F(SqliteServer, IntegersAndDateTimesBind) {
     auto db = open();
-    db.execute(QStringLiteral("create table TV_Academy (studentno nvarchar(20), n bigint, vdate smalldatetime)"));
+    db.execute(QStringLiteral(
+        "create table TV_Academy (studentno nvarchar(20), n bigint, vdate smalldatetime)"));
     const QDateTime when(QDate(2024, 3, 5), QTime(7, 8, 9));
     db.execute(QStringLiteral("insert into TV_Academy values (?, ?, ?)"),
                {QStringLiteral("s1"), 9007199254740993LL, when});
@@ -103,8 +113,12 @@ TEST_F(SqliteServer, IntegersAndDateTimesBind) {
     EXPECT_EQ(row.text(QStringLiteral("vdate")), QStringLiteral("2024-03-05 07:08:09"));
     EXPECT_EQ(row.dateTime(QStringLiteral("vdate")), when);
     // Dates compare as one text format: "on or before" a date-time parameter.
-    EXPECT_EQ(db.query(QStringLiteral("select * from TV_Academy where vdate <= ?"), {when.addDays(10)}).rows.size(), 1u);
-    EXPECT_EQ(db.query(QStringLiteral("select * from TV_Academy where vdate <= ?"), {when.date().addDays(1)})
+    EXPECT_EQ(
+        db.query(QStringLiteral("select * from TV_Academy where vdate <= ?"), {when.addDays(10)})
+            .rows.size(),
+        1u);
+    EXPECT_EQ(db.query(QStringLiteral("select * from TV_Academy where vdate <= ?"),
+                       {when.date().addDays(1)})
                   .rows.size(),
               1u);
 }
@@ -112,10 +126,11 @@ TEST_F(SqliteServer, IntegersAndDateTimesBind) {
 TEST_F(SqliteServer, DateTimeReadsEveryServerForm) {
     auto db = open();
     const Row row =
-        db.query(QStringLiteral("select '2024-03-05 07:08:09' as a, '2024-03-05 07:08:09.123' as b, "
-                                "'2024-03-05 07:08:09.1234567' as c, '2024-03-05' as d, 'soon' as e, "
-                                "'20240305 07:08:09' as f, '2024-03-05 07:08:09.1234567 +09:00' as g, "
-                                "'2024-02-30' as h"))
+        db.query(
+              QStringLiteral("select '2024-03-05 07:08:09' as a, '2024-03-05 07:08:09.123' as b, "
+                             "'2024-03-05 07:08:09.1234567' as c, '2024-03-05' as d, 'soon' as e, "
+                             "'20240305 07:08:09' as f, '2024-03-05 07:08:09.1234567 +09:00' as g, "
+                             "'2024-02-30' as h"))
             .first();
     const QDateTime base(QDate(2024, 3, 5), QTime(7, 8, 9));
     EXPECT_EQ(row.dateTime(QStringLiteral("a")), base);
@@ -124,7 +139,8 @@ TEST_F(SqliteServer, DateTimeReadsEveryServerForm) {
     EXPECT_EQ(row.dateTime(QStringLiteral("d")), QDateTime(QDate(2024, 3, 5), QTime(0, 0)));
     EXPECT_FALSE(row.dateTime(QStringLiteral("e")).isValid());
     EXPECT_EQ(row.dateTime(QStringLiteral("f")), base);
-    EXPECT_EQ(row.dateTime(QStringLiteral("g")).toUTC(), QDateTime(QDate(2024, 3, 4), QTime(22, 8, 9, 123), Qt::UTC));
+    EXPECT_EQ(row.dateTime(QStringLiteral("g")).toUTC(),
+              QDateTime(QDate(2024, 3, 4), QTime(22, 8, 9, 123), Qt::UTC));
     EXPECT_FALSE(row.dateTime(QStringLiteral("h")).isValid());
 }
 
@@ -132,8 +148,10 @@ TEST_F(SqliteServer, InjectionLookingTextIsData) {
     auto db = open();
     db.execute(QStringLiteral("create table rpuser (userid nvarchar(20), pw nvarchar(20))"));
     const QString evil = QStringLiteral("x' OR '1'='1");
-    db.execute(QStringLiteral("insert into rpuser values (?, ?)"), {QStringLiteral("kim"), QStringLiteral("secret")});
-    db.execute(QStringLiteral("insert into rpuser values (?, ?)"), {evil, QStringLiteral("p'); drop table rpuser; --")});
+    db.execute(QStringLiteral("insert into rpuser values (?, ?)"),
+               {QStringLiteral("kim"), QStringLiteral("secret")});
+    db.execute(QStringLiteral("insert into rpuser values (?, ?)"),
+               {evil, QStringLiteral("p'); drop table rpuser; --")});
 
     EXPECT_EQ(db.query(QStringLiteral("select * from rpuser where userid = ? and pw = ?"),
                        {QStringLiteral("kim"), evil})
@@ -142,28 +160,32 @@ TEST_F(SqliteServer, InjectionLookingTextIsData) {
     const Result found = db.query(QStringLiteral("select * from rpuser where userid = ?"), {evil});
     ASSERT_EQ(found.rows.size(), 1u);
     EXPECT_EQ(found.first().text(QStringLiteral("userid")), evil);
-    EXPECT_EQ(found.first().text(QStringLiteral("pw")), QStringLiteral("p'); drop table rpuser; --"));
+    EXPECT_EQ(found.first().text(QStringLiteral("pw")),
+              QStringLiteral("p'); drop table rpuser; --"));
     EXPECT_EQ(db.query(QStringLiteral("select * from rpuser")).rows.size(), 2u);
 }
 
 TEST_F(SqliteServer, ServerClockStatementRuns) {
     auto db = open();
-    db.execute(QStringLiteral("create table KestraTime (currentTime nvarchar(10), KestraDate datetime)"));
+    db.execute(
+        QStringLiteral("create table KestraTime (currentTime nvarchar(10), KestraDate datetime)"));
     db.execute(QStringLiteral("insert into KestraTime values ('Current', NULL)"));
     EXPECT_EQ(db.execute(db.dialect().updateServerClock()), 1);
     const QDateTime serverNow =
-        db.query(QStringLiteral("Select * from Kestratime where currentTime = 'Current'")).first().dateTime(
-            QStringLiteral("Kestradate"));
+        db.query(QStringLiteral("Select * from Kestratime where currentTime = 'Current'"))
+            .first()
+            .dateTime(QStringLiteral("Kestradate"));
     ASSERT_TRUE(serverNow.isValid());
     EXPECT_LT(std::llabs(serverNow.secsTo(QDateTime::currentDateTime())), 120);
 }
 
 TEST_F(SqliteServer, IdentityTableDefinitionsAutoNumber) {
     auto db = open();
-    const QString cctv = QStringLiteral(
-        "create table CCTV_57 (Autono int identity not null primary key, StudentNo nvarchar(20),Program nvarchar(50), "
-        "LessonNo smallint, SectionNo smallint, vAction nvarchar(250), vDate smalldatetime, vDate2 nvarchar(20), "
-        "R_File nvarchar(40))");
+    const QString cctv = QStringLiteral("create table CCTV_57 (Autono int identity not null "
+                                        "primary key, StudentNo nvarchar(20),Program nvarchar(50), "
+                                        "LessonNo smallint, SectionNo smallint, vAction "
+                                        "nvarchar(250), vDate smalldatetime, vDate2 nvarchar(20), "
+                                        "R_File nvarchar(40))");
     db.execute(db.dialect().tableDefinition(cctv));
     for (int i = 0; i < 3; ++i)
         db.execute(QStringLiteral("insert into CCTV_57 (StudentNo, vAction) values (?, ?)"),
@@ -175,16 +197,25 @@ TEST_F(SqliteServer, IdentityTableDefinitionsAutoNumber) {
 
     // The academy study-record table, as the login writes it.
     const QString c57 = QStringLiteral(
-        "create table C_57 (recordno smallint, S1 nvarchar(10), S2 nvarchar(10), S3 nvarchar(10), S4 nvarchar(10), "
-        "S5 nvarchar(10), S6 nvarchar(10), S7 nvarchar(10), S8 nvarchar(10), S9 nvarchar(10), S10 nvarchar(10),"
-        "S11 nvarchar(10), S12 nvarchar(10), ST1 nvarchar(10), ST2 nvarchar(10), ST3 nvarchar(10), ST4 nvarchar(10), "
-        "ST5 nvarchar(10), ST6 nvarchar(10),ST7 nvarchar(10), ST8 nvarchar(10), vDate smalldatetime, vDate2 "
-        "smalldatetime, StudentNo nvarchar(20), Academy nvarchar(50), TutorNo nvarchar(20), Program nvarchar(50), "
-        "vTitle nvarchar(50), DataPage smallint, StudentName nvarchar(50),  Page2 smallint,DayNo smallint, LessonType "
+        "create table C_57 (recordno smallint, S1 nvarchar(10), S2 nvarchar(10), S3 nvarchar(10), "
+        "S4 nvarchar(10), "
+        "S5 nvarchar(10), S6 nvarchar(10), S7 nvarchar(10), S8 nvarchar(10), S9 nvarchar(10), S10 "
+        "nvarchar(10),"
+        "S11 nvarchar(10), S12 nvarchar(10), ST1 nvarchar(10), ST2 nvarchar(10), ST3 nvarchar(10), "
+        "ST4 nvarchar(10), "
+        "ST5 nvarchar(10), ST6 nvarchar(10),ST7 nvarchar(10), ST8 nvarchar(10), vDate "
+        "smalldatetime, vDate2 "
+        "smalldatetime, StudentNo nvarchar(20), Academy nvarchar(50), TutorNo nvarchar(20), "
+        "Program nvarchar(50), "
+        "vTitle nvarchar(50), DataPage smallint, StudentName nvarchar(50),  Page2 smallint,DayNo "
+        "smallint, LessonType "
         "nvarchar(10), BookNo smallint, vTime smallint, Autono int identity not null primary key)");
     db.execute(db.dialect().tableDefinition(c57));
     db.execute(QStringLiteral("insert into C_57 (StudentNo) values (?)"), {QStringLiteral("s1")});
-    EXPECT_EQ(db.query(QStringLiteral("select Autono from C_57")).first().integer(QStringLiteral("Autono")), 1);
+    EXPECT_EQ(db.query(QStringLiteral("select Autono from C_57"))
+                  .first()
+                  .integer(QStringLiteral("Autono")),
+              1);
 }
 
 TEST_F(SqliteServer, DeleteFirstDeletesExactlyOneRow) {
@@ -195,11 +226,18 @@ TEST_F(SqliteServer, DeleteFirstDeletesExactlyOneRow) {
                    {QStringLiteral("s1"), QDateTime(QDate(2024, 1, 1 + i), QTime(9, 0))});
     db.execute(QStringLiteral("insert into TV_Academy values (?, ?)"),
                {QStringLiteral("s2"), QDateTime(QDate(2024, 1, 1), QTime(9, 0))});
-    const QString sql = db.dialect().deleteFirst(QStringLiteral("TV_Academy"), QStringLiteral("studentno = ? and vdate <= ?"));
-    EXPECT_EQ(db.execute(sql, {QStringLiteral("s1"), QDateTime(QDate(2024, 2, 1), QTime(0, 0))}), 1);
-    EXPECT_EQ(db.query(QStringLiteral("select * from TV_Academy where studentno = 's1'")).rows.size(), 2u);
-    EXPECT_EQ(db.query(QStringLiteral("select * from TV_Academy where studentno = 's2'")).rows.size(), 1u);
-    EXPECT_EQ(db.execute(sql, {QStringLiteral("nobody"), QDateTime(QDate(2024, 2, 1), QTime(0, 0))}), 0);
+    const QString sql = db.dialect().deleteFirst(QStringLiteral("TV_Academy"),
+                                                 QStringLiteral("studentno = ? and vdate <= ?"));
+    EXPECT_EQ(db.execute(sql, {QStringLiteral("s1"), QDateTime(QDate(2024, 2, 1), QTime(0, 0))}),
+              1);
+    EXPECT_EQ(
+        db.query(QStringLiteral("select * from TV_Academy where studentno = 's1'")).rows.size(),
+        2u);
+    EXPECT_EQ(
+        db.query(QStringLiteral("select * from TV_Academy where studentno = 's2'")).rows.size(),
+        1u);
+    EXPECT_EQ(
+        db.execute(sql, {QStringLiteral("nobody"), QDateTime(QDate(2024, 2, 1), QTime(0, 0))}), 0);
 }
 
 TEST_F(SqliteServer, ResultsAreReadToTheEndAndClosed) {
@@ -219,7 +257,8 @@ TEST_F(SqliteServer, ResultsAreReadToTheEndAndClosed) {
 TEST_F(SqliteServer, StatementErrorNamesRoleAndServerNotSecrets) {
     auto db = open();
     try {
-        db.query(QStringLiteral("select * from no_such_table where x = ?"), {QStringLiteral("ParamValue77")});
+        db.query(QStringLiteral("select * from no_such_table where x = ?"),
+                 {QStringLiteral("ParamValue77")});
         FAIL() << "no error";
     } catch (const DbError& e) {
         const QString message = QString::fromUtf8(e.what());
@@ -235,20 +274,23 @@ TEST_F(SqliteServer, StatementErrorNamesRoleAndServerNotSecrets) {
     // Our own statement text is shown as written, even where it names a
     // password column.
     try {
-        db.query(QStringLiteral("select * from rpuser where Password = ?"), {QStringLiteral("Hunter2Pw")});
+        db.query(QStringLiteral("select * from rpuser where Password = ?"),
+                 {QStringLiteral("Hunter2Pw")});
         FAIL() << "no error";
     } catch (const DbError& e) {
-        EXPECT_TRUE(QString::fromUtf8(e.what()).contains(QStringLiteral("where Password = ?"))) << e.what();
+        EXPECT_TRUE(QString::fromUtf8(e.what()).contains(QStringLiteral("where Password = ?")))
+            << e.what();
         EXPECT_FALSE(QString::fromUtf8(e.what()).contains(QStringLiteral("Hunter2Pw"))) << e.what();
     }
     // The connection stays usable after a failed statement.
-    EXPECT_EQ(db.query(QStringLiteral("select 1 as one")).first().integer(QStringLiteral("one")), 1);
+    EXPECT_EQ(db.query(QStringLiteral("select 1 as one")).first().integer(QStringLiteral("one")),
+              1);
 }
 
 TEST_F(SqliteServer, StatementHeadIsShortened) {
     auto db = open();
-    const QString sql = QStringLiteral("select * from missing_table where ") + QStringLiteral("a = 1 and ").repeated(40) +
-                        QStringLiteral("TAILMARK = 1");
+    const QString sql = QStringLiteral("select * from missing_table where ") +
+                        QStringLiteral("a = 1 and ").repeated(40) + QStringLiteral("TAILMARK = 1");
     try {
         db.query(sql);
         FAIL() << "no error";
@@ -258,8 +300,14 @@ TEST_F(SqliteServer, StatementHeadIsShortened) {
 }
 
 TEST_F(SqliteServer, PhysicalConnectionIsReused) {
-    { auto a = open(); a.execute(QStringLiteral("create table t (n int)")); }
-    { auto b = open(); EXPECT_EQ(b.query(QStringLiteral("select * from t")).rows.size(), 0u); }
+    {
+        auto a = open();
+        a.execute(QStringLiteral("create table t (n int)"));
+    }
+    {
+        auto b = open();
+        EXPECT_EQ(b.query(QStringLiteral("select * from t")).rows.size(), 0u);
+    }
     Stats s = stats();
     EXPECT_EQ(s.opens, 2);
     EXPECT_EQ(s.physicalConnections, 1);
@@ -273,7 +321,10 @@ TEST_F(SqliteServer, PhysicalConnectionIsReused) {
         inner.execute(QStringLiteral("insert into t values (1)"));
         EXPECT_EQ(outer.query(QStringLiteral("select * from t")).rows.size(), 1u);
     }
-    { auto again1 = open(); auto again2 = open(); }
+    {
+        auto again1 = open();
+        auto again2 = open();
+    }
     s = stats();
     EXPECT_EQ(s.opens, 6);
     EXPECT_EQ(s.physicalConnections, 2);
@@ -300,7 +351,8 @@ TEST_F(SqliteServer, NoReuseWhenKeepingIsOff) {
 }
 
 TEST(ServerConnection, MalformedStringThrowsConnectionStringError) {
-    EXPECT_THROW(Connection::open(QStringLiteral("brev"), QStringLiteral("Data Source=x;Password=pw"), kDriver),
+    EXPECT_THROW(Connection::open(QStringLiteral("brev"),
+                                  QStringLiteral("Data Source=x;Password=pw"), kDriver),
                  ConnectionStringError);
 }
 
@@ -319,8 +371,9 @@ void expectBoundedFailure(quint16 port, int timeoutSeconds, qint64 atLeastMs) {
     DriverSettings driver;
     driver.loginTimeoutSeconds = timeoutSeconds;
     const QString string =
-        QStringLiteral("Provider=sqloledb;Data Source=127.0.0.1,%1;Initial Catalog=Kestra;User Id=sa;"
-                       "Password=\"Top$ecret;}{Pw\"")
+        QStringLiteral(
+            "Provider=sqloledb;Data Source=127.0.0.1,%1;Initial Catalog=Kestra;User Id=sa;"
+            "Password=\"Top$ecret;}{Pw\"")
             .arg(port);
     QElapsedTimer clock;
     clock.start();

@@ -7,31 +7,40 @@ using zentrova::db::Dialect;
 TEST(Dialect, ChosenByDbmsName) {
     EXPECT_EQ(Dialect::forDbmsName(QStringLiteral("SQLite")).kind(), Dialect::Kind::Sqlite);
     EXPECT_EQ(Dialect::forDbmsName(QStringLiteral("sqlite3")).kind(), Dialect::Kind::Sqlite);
-    EXPECT_EQ(Dialect::forDbmsName(QStringLiteral("Microsoft SQL Server")).kind(), Dialect::Kind::SqlServer);
+    EXPECT_EQ(Dialect::forDbmsName(QStringLiteral("Microsoft SQL Server")).kind(),
+              Dialect::Kind::SqlServer);
     EXPECT_EQ(Dialect::forDbmsName(QString()).kind(), Dialect::Kind::SqlServer);
 }
 
 TEST(Dialect, SqlServerTexts) {
     const Dialect d(Dialect::Kind::SqlServer);
-    EXPECT_EQ(d.updateServerClock(),
-              QStringLiteral("UPDATE  dbo.KestraTime Set KestraDate = GETDATE() WHERE   (currentTime = 'Current')"));
-    const QString ddl = QStringLiteral("create table CCTV_57 (Autono int identity not null primary key, x smallint)");
+    EXPECT_EQ(
+        d.updateServerClock(),
+        QStringLiteral(
+            "UPDATE  dbo.KestraTime Set KestraDate = GETDATE() WHERE   (currentTime = 'Current')"));
+    const QString ddl = QStringLiteral(
+        "create table CCTV_57 (Autono int identity not null primary key, x smallint)");
     EXPECT_EQ(d.tableDefinition(ddl), ddl);
     EXPECT_EQ(d.deleteFirst(QStringLiteral("TV_Academy"), QStringLiteral("studentno = ?")),
               QStringLiteral("DELETE TOP (1) FROM TV_Academy WHERE studentno = ?"));
-    EXPECT_EQ(d.dateTimeText(QDateTime(QDate(2024, 3, 5), QTime(7, 8, 9))), QStringLiteral("20240305 07:08:09"));
+    EXPECT_EQ(d.dateTimeText(QDateTime(QDate(2024, 3, 5), QTime(7, 8, 9))),
+              QStringLiteral("20240305 07:08:09"));
 }
 
 TEST(Dialect, SqliteTexts) {
     const Dialect d(Dialect::Kind::Sqlite);
     EXPECT_TRUE(d.updateServerClock().contains(QStringLiteral("datetime('now','localtime')")));
-    EXPECT_EQ(d.tableDefinition(QStringLiteral("create table t (a smallint, Autono INT  Identity\tNOT null  "
-                                               "Primary   KEY)")),
+    EXPECT_EQ(d.tableDefinition(
+                  QStringLiteral("create table t (a smallint, Autono INT  Identity\tNOT null  "
+                                 "Primary   KEY)")),
               QStringLiteral("create table t (a smallint, Autono INTEGER PRIMARY KEY)"));
-    EXPECT_EQ(d.tableDefinition(QStringLiteral("create table t (Autono int identity(1,1) not null primary key)")),
+    EXPECT_EQ(d.tableDefinition(
+                  QStringLiteral("create table t (Autono int identity(1,1) not null primary key)")),
               QStringLiteral("create table t (Autono INTEGER PRIMARY KEY)"));
-    EXPECT_EQ(d.deleteFirst(QStringLiteral("TV_Academy"), QStringLiteral("studentno = ?")),
-              QStringLiteral("DELETE FROM TV_Academy WHERE rowid = (SELECT rowid FROM TV_Academy WHERE "
-                             "studentno = ? LIMIT 1)"));
-    EXPECT_EQ(d.dateTimeText(QDateTime(QDate(2024, 3, 5), QTime(17, 8, 9))), QStringLiteral("2024-03-05 17:08:09"));
+    EXPECT_EQ(
+        d.deleteFirst(QStringLiteral("TV_Academy"), QStringLiteral("studentno = ?")),
+        QStringLiteral("DELETE FROM TV_Academy WHERE rowid = (SELECT rowid FROM TV_Academy WHERE "
+                       "studentno = ? LIMIT 1)"));
+    EXPECT_EQ(d.dateTimeText(QDateTime(QDate(2024, 3, 5), QTime(17, 8, 9))),
+              QStringLiteral("2024-03-05 17:08:09"));
 }

@@ -7,10 +7,8 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QtEndian>
-
-#include <gtest/gtest.h>
-
 #include <future>
+#include <gtest/gtest.h>
 #include <mutex>
 #include <thread>
 
@@ -67,7 +65,8 @@ private:
                 const auto x = quint8(quint8(c) ^ 0xA5);
                 c = char(quint8((x << 4) | (x >> 4)));
             }
-        return QString::fromUtf16(reinterpret_cast<const char16_t*>(bytes.constData()), bytes.size() / 2);
+        return QString::fromUtf16(reinterpret_cast<const char16_t*>(bytes.constData()),
+                                  bytes.size() / 2);
     }
 
     void run(int logins, std::promise<quint16>& ready) {
@@ -82,15 +81,21 @@ private:
             if (!readPacket(*s, body))
                 continue;
             // Pre-login answer: VERSION, ENCRYPTION = not supported.
-            QByteArray data = QByteArray::fromHex("00000b0006" "0100110001" "ff" "0f0007d00000" "02");
-            QByteArray packet = QByteArray::fromHex("0401") + QByteArray(2, 0) + QByteArray::fromHex("00000100") + data;
+            QByteArray data = QByteArray::fromHex("00000b0006"
+                                                  "0100110001"
+                                                  "ff"
+                                                  "0f0007d00000"
+                                                  "02");
+            QByteArray packet = QByteArray::fromHex("0401") + QByteArray(2, 0) +
+                                QByteArray::fromHex("00000100") + data;
             qToBigEndian<quint16>(quint16(packet.size()), packet.data() + 2);
             s->write(packet);
             s->waitForBytesWritten(5000);
             if (!readPacket(*s, body) || body.size() < 72)
                 continue;
             std::lock_guard lock(mutex_);
-            logins_.push_back({field(body, 40, false), field(body, 44, true), field(body, 68, false)});
+            logins_.push_back(
+                {field(body, 40, false), field(body, 44, true), field(body, 68, false)});
         }
     }
 
@@ -105,8 +110,9 @@ private:
 TEST(FreeTdsLogin, UserPasswordAndDatabaseArriveUnchanged) {
     // Passwords FreeTDS 1.3 and later both take unchanged (a password with
     // both '}' and ';' needs the "}}" form that only FreeTDS 1.4+ reads).
-    const QString passwords[] = {QStringLiteral("plain"),     QStringLiteral("pa;ss"),       QStringLiteral("p}w{x}"),
-                                 QStringLiteral("}"),         QStringLiteral("{pw"),         QStringLiteral(" lead}trail "),
+    const QString passwords[] = {QStringLiteral("plain"),      QStringLiteral("pa;ss"),
+                                 QStringLiteral("p}w{x}"),     QStringLiteral("}"),
+                                 QStringLiteral("{pw"),        QStringLiteral(" lead}trail "),
                                  QStringLiteral("한글암호;1"), QStringLiteral("q\"uo'te=;")};
     const int count = int(std::size(passwords));
     FakeTdsServer server(count);
@@ -115,10 +121,11 @@ TEST(FreeTdsLogin, UserPasswordAndDatabaseArriveUnchanged) {
     for (const QString& pw : passwords) {
         QString quoted = pw;
         quoted.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-        const QString string = QStringLiteral("Provider=sqloledb;Data Source=127.0.0.1,%1;Initial Catalog=\"학원;DB\";"
-                                              "User Id=김선생;Password=\"%2\"")
-                                   .arg(server.port())
-                                   .arg(quoted);
+        const QString string =
+            QStringLiteral("Provider=sqloledb;Data Source=127.0.0.1,%1;Initial Catalog=\"학원;DB\";"
+                           "User Id=김선생;Password=\"%2\"")
+                .arg(server.port())
+                .arg(quoted);
         try {
             Connection::open(QStringLiteral("KestraKorea"), string, driver);
             ADD_FAILURE() << "connected";
