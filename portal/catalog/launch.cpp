@@ -3,7 +3,6 @@
 #include "common/core/activity_log.h"
 #include "common/core/file_check.h"
 #include "common/db/connection.h"
-#include "common/localdb/local_database.h"
 #include "common/ui/message_boxes.h"
 #include "common/ui/program_starter.h"
 #include "common/ui/wait_cursor.h"
@@ -156,18 +155,11 @@ bool offerDownload(PortalContext& context, const QString& executable, const QStr
 // the user asked for it, and the login update check reports the file.
 std::optional<QString> installedLaunchVersion(const PortalContext& context,
                                               const QString& windowsPath) {
-    const QString path = context.hostPath(windowsPath);
-    if (FileCheck(path) != 1) {
+    const auto version = launchVersion(context.hostPath(windowsPath));
+    if (!version)
         activity_log::note(QStringLiteral("launch without version check, no version file ") +
                            windowsPath);
-        return std::nullopt;
-    }
-    try {
-        return launchVersion(path);
-    } catch (const localdb::LocalDbError& error) {
-        activity_log::failure(QString::fromUtf8(error.what()));
-        return std::nullopt;
-    }
+    return version;
 }
 
 db::Connection openBrev(const PortalContext& context) {

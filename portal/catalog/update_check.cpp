@@ -65,29 +65,18 @@ private:
     QHash<QString, int> positions_;
 };
 
-// The installed versions met during one check: a catalog lists a course
-// number more than once at most under several names, and its version file
-// is read once. A file that cannot be read counts as not installed.
+// The installed versions met during one check: a catalog may list a course
+// number more than once, and its version file is read once.
 class InstalledVersions {
 public:
     std::optional<InstalledVersion> of(const QString& path) {
         const auto known = read_.constFind(path);
         if (known != read_.cend())
             return *known;
-        return *read_.insert(path, readOnce(path));
+        return *read_.insert(path, readInstalledVersion(path));
     }
 
 private:
-    static std::optional<InstalledVersion> readOnce(const QString& path) {
-        if (FileCheck(path) != 1)
-            return std::nullopt;
-        try {
-            return readFirstVersion(path);
-        } catch (const localdb::LocalDbError& error) {
-            activity_log::failure(QString::fromUtf8(error.what()));
-            return std::nullopt;
-        }
-    }
     QHash<QString, std::optional<InstalledVersion>> read_;
 };
 

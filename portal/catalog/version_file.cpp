@@ -1,18 +1,20 @@
 #include "portal/catalog/version_file.h"
 
+#include "common/core/activity_log.h"
+#include "common/core/file_check.h"
 #include "common/localdb/local_database.h"
 
 namespace zentrova::portal {
 namespace {
 
-enum class Which { First, Last };
-
-std::optional<InstalledVersion> readVersion(const QString& hostPath, Which which) {
+// Reading a file that exists: no row gives nothing; a file that is not a
+// version file throws LocalDbError.
+std::optional<InstalledVersion> readRow(const QString& hostPath, VersionRow which) {
     auto db = localdb::LocalDatabase::open(hostPath);
     auto rows = db.table(QStringLiteral("pversion"));
     if (rows.isEmpty())
         return std::nullopt;
-    which == Which::First ? rows.moveFirst() : rows.moveLast();
+    which == VersionRow::First ? rows.moveFirst() : rows.moveLast();
     const QString version2 = QStringLiteral("version2");
     return InstalledVersion{rows.text(QStringLiteral("pversion")),
                             rows.hasField(version2) ? rows.field(version2) : QVariant()};
@@ -20,17 +22,27 @@ std::optional<InstalledVersion> readVersion(const QString& hostPath, Which which
 
 } // namespace
 
-std::optional<InstalledVersion> readFirstVersion(const QString& hostPath) {
-    return readVersion(hostPath, Which::First);
+std::optional<InstalledVersion> readInstalledVersion(const QString& hostPath, VersionRow row) {
+    if (FileCheck(hostPath) != 1)
+        return std::nullopt;
+    try {
+        return readRow(hostPath, row);
+    } catch (const localdb::LocalDbError& error) {
+        activity_log::failure(QString::fromUtf8(error.what()));
+        return std::nullopt;
+    }
 }
 
-std::optional<InstalledVersion> readLastVersion(const QString& hostPath) {
-    return readVersion(hostPath, Which::Last);
-}
-
-QString launchVersion(const QString& hostPath) {
-    const auto first = readFirstVersion(hostPath);
-    return first ? first->version : QStringLiteral("V1.1");
+std::optional<QString> launchVersion(const QString& hostPath) {
+    if (FileCheck(hostPath) != 1)
+        return std::nullopt;
+    try {
+        const auto first = readRow(hostPath, VersionRow::First);
+        return first ? first->version : QStringLiteral("V1.1");
+    } catch (const localdb::LocalDbError& error) {
+        activity_log::failure(QString::fromUtf8(error.what()));
+        return std::nullopt;
+    }
 }
 
 } // namespace zentrova::portal

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QVariant>
+
 #include <optional>
 
 namespace zentrova::portal {
@@ -12,14 +13,18 @@ struct InstalledVersion {
     QVariant version2; // a sub-number the update list records
 };
 
-// The first row of the version file, or nothing when the table has no row.
-// Throws localdb::LocalDbError when the file cannot be opened.
-std::optional<InstalledVersion> readFirstVersion(const QString& hostPath);
-// The last row: the portal's own login gate reads the newest entry.
-std::optional<InstalledVersion> readLastVersion(const QString& hostPath);
+enum class VersionRow { First, Last };
 
-// The version the launch checks compare: the first row's, or "V1.1" for an
-// empty table.
-QString launchVersion(const QString& hostPath);
+// The row of an installed program's version file; nothing when the file is
+// missing or empty, when it cannot be read (the failure is logged), or
+// when its table has no row. Readers take the first row; the portal's own
+// login gate takes the newest, the last.
+std::optional<InstalledVersion> readInstalledVersion(const QString& hostPath,
+                                                     VersionRow row = VersionRow::First);
+
+// The version the launch checks compare: the first row's, or "V1.1" for a
+// file whose table has no row; nothing when the file is missing or cannot
+// be read.
+std::optional<QString> launchVersion(const QString& hostPath);
 
 } // namespace zentrova::portal

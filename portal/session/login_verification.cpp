@@ -2,7 +2,6 @@
 
 #include "common/core/activity_log.h"
 #include "common/db/connection.h"
-#include "common/localdb/local_database.h"
 #include "common/ui/message_boxes.h"
 #include "common/ui/wait_cursor.h"
 #include "portal/catalog/version_file.h"
@@ -27,14 +26,9 @@ db::Connection openKorea(const PortalContext& context) {
 // file that is missing or has no row gives the empty version, which the
 // server does not list, so the user is sent to update.
 QString installedPortalVersion(const PortalContext& context) {
-    try {
-        const auto last =
-            readLastVersion(context.installPath(QStringLiteral("\\pversion_2014.mdb")));
-        return last ? last->version : QString();
-    } catch (const localdb::LocalDbError& error) {
-        activity_log::failure(QString::fromUtf8(error.what()));
-        return {};
-    }
+    const auto last = readInstalledVersion(
+        context.installPath(QStringLiteral("\\pversion_2014.mdb")), VersionRow::Last);
+    return last ? last->version : QString();
 }
 
 bool portalVersionListed(const PortalContext& context) {

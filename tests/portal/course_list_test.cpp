@@ -2,6 +2,7 @@
 #include "portal/catalog/course_list.h"
 #include "portal/catalog/course_table.h"
 #include "tests/portal/portal_fixture.h"
+#include "tests/support/mouse.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -10,15 +11,10 @@
 #include <gtest/gtest.h>
 
 using namespace zentrova::portal;
+namespace test = zentrova::test;
 using zentrova::test::PortalFixture;
 
 namespace {
-
-void moveOver(QWidget* widget) {
-    QMouseEvent move(QEvent::MouseMove, QPointF(3, 3), widget->mapToGlobal(QPointF(3, 3)),
-                     Qt::NoButton, Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(widget, &move);
-}
 
 QColor colourOf(const QLabel* label) {
     return label->palette().color(QPalette::WindowText);
@@ -133,23 +129,23 @@ TEST_F(CourseListTest, ClicksStartTheSlotsCourseOrSayNotReady) {
 
 TEST_F(CourseListTest, HoverPaintsOneTitleRedOncePerEntry) {
     CourseListScreen list(portal.context(), courses);
-    moveOver(list.lblTitle[3]);
+    test::moveMouseOver(list.lblTitle[3]);
     EXPECT_EQ(colourOf(list.lblTitle[3]), QColor(Qt::red));
     EXPECT_EQ(colourOf(list.lblTitle[0]), QColor(Qt::black));
-    moveOver(list.lblTitle[10]); // straight on: the first stays lit
+    test::moveMouseOver(list.lblTitle[10]); // straight on: the first stays lit
     EXPECT_EQ(colourOf(list.lblTitle[3]), QColor(Qt::red));
     EXPECT_EQ(colourOf(list.lblTitle[10]), QColor(Qt::black));
 
-    moveOver(&list);
+    test::moveMouseOver(&list);
     EXPECT_EQ(colourOf(list.lblTitle[3]), QColor(Qt::black));
-    moveOver(list.lblTitle[10]);
+    test::moveMouseOver(list.lblTitle[10]);
     EXPECT_EQ(colourOf(list.lblTitle[10]), QColor(Qt::red));
 
-    moveOver(&list);
-    moveOver(list.picClose);
+    test::moveMouseOver(&list);
+    test::moveMouseOver(list.picClose);
     EXPECT_TRUE(list.picClose->shownPath().endsWith(QStringLiteral("backs2.jpg")));
     EXPECT_EQ(colourOf(list.lblTitle[10]), QColor(Qt::black));
-    moveOver(&list);
+    test::moveMouseOver(&list);
     EXPECT_TRUE(list.picClose->shownPath().endsWith(QStringLiteral("backs1.jpg")));
 }
 

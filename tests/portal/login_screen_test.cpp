@@ -2,6 +2,7 @@
 #include "portal/catalog/course_table.h"
 #include "portal/session/login_screen.h"
 #include "tests/portal/portal_fixture.h"
+#include "tests/support/mouse.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -28,12 +29,6 @@ struct LoginScreenFixture {
         image.save(portal.folder.file(QStringLiteral("install/") + relative));
     }
 };
-
-void moveOver(QWidget* widget) {
-    QMouseEvent move(QEvent::MouseMove, QPointF(2, 2), widget->mapToGlobal(QPointF(2, 2)),
-                     Qt::NoButton, Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(widget, &move);
-}
 
 QColor textColour(const QLineEdit* box) {
     return box->palette().color(QPalette::Text);
@@ -133,24 +128,24 @@ TEST(LoginScreen, HoverSwapFollowsTheGuardedAndUnguardedButtons) {
         return lit(
             {s->picGo, s->picClose, s->picHelp, s->picUpdate, s->PicWe, s->picManager, s->PicPrep});
     };
-    moveOver(s->picGo);
-    moveOver(s->picClose); // straight from one guarded button to another
+    test::moveMouseOver(s->picGo);
+    test::moveMouseOver(s->picClose); // straight from one guarded button to another
     EXPECT_EQ(all(), "1000000");
-    moveOver(s);
+    test::moveMouseOver(s);
     EXPECT_EQ(all(), "0000000");
-    moveOver(s->picClose);
+    test::moveMouseOver(s->picClose);
     EXPECT_EQ(all(), "0100000");
 
-    moveOver(s->picManager); // unguarded: lights even now
+    test::moveMouseOver(s->picManager); // unguarded: lights even now
     EXPECT_EQ(all(), "0100010");
-    moveOver(s->PicPrep);
+    test::moveMouseOver(s->PicPrep);
     EXPECT_EQ(all(), "0100001");
-    moveOver(s->picHelp);
+    test::moveMouseOver(s->picHelp);
     EXPECT_EQ(all(), "0110000");
-    moveOver(s);
-    moveOver(s->PicWe); // guarded, restores the bottom row first
+    test::moveMouseOver(s);
+    test::moveMouseOver(s->PicWe); // guarded, restores the bottom row first
     EXPECT_EQ(all(), "0000100");
-    moveOver(s->picUpdate);
+    test::moveMouseOver(s->picUpdate);
     EXPECT_EQ(all(), "0001000");
     EXPECT_EQ(s->hover().hoverArmed(), 2);
     EXPECT_EQ(s->hover().restoreArmed(), 1);

@@ -3,6 +3,7 @@
 #include "portal/catalog/course_table.h"
 #include "portal/session/program_menu.h"
 #include "tests/portal/portal_fixture.h"
+#include "tests/support/mouse.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -11,15 +12,10 @@
 #include <gtest/gtest.h>
 
 using namespace zentrova::portal;
+namespace test = zentrova::test;
 using zentrova::test::PortalFixture;
 
 namespace {
-
-void moveOver(QWidget* widget) {
-    QMouseEvent move(QEvent::MouseMove, QPointF(3, 3), widget->mapToGlobal(QPointF(3, 3)),
-                     Qt::NoButton, Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(widget, &move);
-}
 
 void logIn(PortalFixture& portal, const char* userKind) {
     portal.context().session.StudentNo = QStringLiteral("S1001");
@@ -65,7 +61,7 @@ TEST_F(ProgramMenuTest, GoingToTheCourseListAndBackReloadsTheMenu) {
         portal.context().installPath(QStringLiteral("\\interface\\Winter_2026.jpg"));
     {
         ProgramMenu menu(portal.context(), courses);
-        moveOver(menu.picMenu[4]);
+        test::moveMouseOver(menu.picMenu[4]);
         QTest::mouseClick(menu.picMenu[2], Qt::LeftButton);
         EXPECT_EQ(menu.result(), QDialog::Accepted);
     }
@@ -91,23 +87,23 @@ TEST_F(ProgramMenuTest, TheBackgroundNeverRestoresThePrepPicture) {
     EXPECT_EQ(menu.picMenu[4]->normalPath(), ProgramMenu::prepPicture());
     EXPECT_FALSE(menu.picMenu[4]->pixmap().isNull()) << "the picture kept with the program";
 
-    moveOver(menu.picMenu[4]);
+    test::moveMouseOver(menu.picMenu[4]);
     EXPECT_TRUE(menu.picMenu[4]->isLit());
-    moveOver(&menu);
+    test::moveMouseOver(&menu);
     EXPECT_TRUE(menu.picMenu[4]->isLit());
-    moveOver(menu.picMenu[0]);
+    test::moveMouseOver(menu.picMenu[0]);
     EXPECT_TRUE(menu.picMenu[0]->isLit());
     EXPECT_TRUE(menu.picMenu[4]->isLit());
 
     // Guarded: straight from one picture to the next lights nothing new.
-    moveOver(menu.picMenu[2]);
+    test::moveMouseOver(menu.picMenu[2]);
     EXPECT_FALSE(menu.picMenu[2]->isLit());
-    moveOver(&menu);
-    moveOver(menu.picMenu[2]);
+    test::moveMouseOver(&menu);
+    test::moveMouseOver(menu.picMenu[2]);
     EXPECT_TRUE(menu.picMenu[2]->isLit());
     EXPECT_FALSE(menu.picMenu[0]->isLit());
-    moveOver(&menu);
-    moveOver(menu.picClose);
+    test::moveMouseOver(&menu);
+    test::moveMouseOver(menu.picClose);
     EXPECT_TRUE(menu.picClose->isLit());
     EXPECT_FALSE(menu.picMenu[2]->isLit());
 }
