@@ -150,3 +150,17 @@ TEST(LoginScreen, HoverSwapFollowsTheGuardedAndUnguardedButtons) {
     EXPECT_EQ(s->hover().hoverArmed(), 2);
     EXPECT_EQ(s->hover().restoreArmed(), 1);
 }
+
+TEST(LoginScreen, ExitLogsOutAndEndsTheProgram) {
+    LoginScreenFixture f;
+    f.portal.server().exec(QStringLiteral("INSERT INTO currentuser7 VALUES ('S1', 'pc');"
+                                          "INSERT INTO currentuser7 VALUES ('', 'stale')"));
+    f.portal.settings().write(portal::keys::BrevantaUserID, QStringLiteral("S1"));
+    f.open();
+    f.screen->show();
+    QTest::mouseClick(f.screen->picClose, Qt::LeftButton);
+    EXPECT_EQ(f.portal.programEnd.ends, 1);
+    EXPECT_EQ(f.portal.settings().read(portal::keys::BrevantaUserID), QString());
+    // Before any login only a row without a student is touched.
+    EXPECT_EQ(f.portal.server().count(QStringLiteral("currentuser7")), 1);
+}
