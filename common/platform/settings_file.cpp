@@ -6,7 +6,6 @@
 #include <QSaveFile>
 #include <QStringList>
 #include <algorithm>
-#include <stdexcept>
 #include <vector>
 
 namespace zentrova::platform {
@@ -90,8 +89,10 @@ void save(const QString& path, const std::vector<Group>& groups) {
     }
     QDir().mkpath(QFileInfo(path).absolutePath());
     QSaveFile file(path);
+    // Like a registry write that is refused, a store that cannot be written
+    // loses the value; the previous file stays whole.
     if (!file.open(QIODevice::WriteOnly) || file.write(text.toUtf8()) < 0 || !file.commit())
-        throw std::runtime_error("cannot write the settings file " + path.toStdString());
+        qWarning("cannot write the settings file %s", qPrintable(path));
 }
 
 bool sameName(const QString& a, const QString& b) {

@@ -1,6 +1,7 @@
 #include "portal/startup/startup.h"
 
 #include "common/db/connection.h"
+#include "common/localdb/local_database.h"
 #include "common/ui/message_boxes.h"
 #include "common/ui/program_end.h"
 #include "portal/startup/computer_number.h"
@@ -13,13 +14,14 @@
 namespace zentrova::portal {
 
 void reportServerFailure(PortalContext& context, const std::exception& error) {
-    const QString detail = QString::fromUtf8(error.what());
-    const bool badSetting = dynamic_cast<const db::ConnectionStringError*>(&error) != nullptr;
-    context.services.messages.show(
-        (badSetting ? QStringLiteral("A connection setting of this installation is not valid.")
-                    : QStringLiteral("The academy server could not be reached.")) +
-            QStringLiteral("\r\n\r\n") + detail,
-        QString(), ui::Icon::Error);
+    QString what = QStringLiteral("The academy server could not be reached.");
+    if (dynamic_cast<const db::ConnectionStringError*>(&error))
+        what = QStringLiteral("A connection setting of this installation is not valid.");
+    else if (dynamic_cast<const localdb::LocalDbError*>(&error))
+        what = QStringLiteral("A file of this installation could not be read or written.");
+    context.services.messages.show(what + QStringLiteral("\r\n\r\n") +
+                                       QString::fromUtf8(error.what()),
+                                   QString(), ui::Icon::Error);
 }
 
 bool prepareStartup(PortalContext& context, const QString& installFolder, QSize screenSize,

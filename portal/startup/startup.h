@@ -18,8 +18,8 @@ class PortalContext;
 bool prepareStartup(PortalContext& context, const QString& installFolder, QSize screenSize,
                     const std::function<void()>& prepareScreens = {});
 
-// Tells the user about a failed server operation (the text names the role
-// and the server, never a password) and logs it.
+// Tells the user about a failed server operation or local file (the text
+// names the role and the server, or the file, never a password).
 void reportServerFailure(PortalContext& context, const std::exception& error);
 
 // This PC's computer number: from the override setting when the deployment

@@ -47,3 +47,15 @@ TEST(SettingsStore, UserStoreFollowsTheEnvironmentOverride) {
                                                          QStringLiteral("k")),
               QStringLiteral("v"));
 }
+
+TEST(SettingsStore, AStoreThatCannotBeWrittenLosesTheValueWithoutFailing) {
+    zentrova::test::TempFolder dir;
+    // The store's folder is a file, so nothing can be written below it.
+    const QString blocker = dir.write(QStringLiteral("blocker"), "x");
+    auto store = SettingsStore::openFile(blocker + QStringLiteral("/store.ini"));
+    store->WriteSetting(QStringLiteral("Brevanta"), QStringLiteral("General Information"),
+                        QStringLiteral("UpdateGo_2014"), QStringLiteral("YES"));
+    EXPECT_EQ(store->ReadSetting(QStringLiteral("Brevanta"), QStringLiteral("General Information"),
+                                 QStringLiteral("UpdateGo_2014")),
+              QString());
+}

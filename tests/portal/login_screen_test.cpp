@@ -4,6 +4,7 @@
 #include "tests/portal/portal_fixture.h"
 #include "tests/support/mouse.h"
 
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -163,4 +164,18 @@ TEST(LoginScreen, ExitLogsOutAndEndsTheProgram) {
     EXPECT_EQ(f.portal.settings().read(portal::keys::BrevantaUserID), QString());
     // Before any login only a row without a student is touched.
     EXPECT_EQ(f.portal.server().count(QStringLiteral("currentuser7")), 1);
+}
+
+TEST(LoginScreen, UpdateListThatCannotBeWrittenIsToldAndTheScreenStaysUsable) {
+    LoginScreenFixture f;
+    // The update list's place is taken by a folder.
+    QDir().mkpath(f.portal.folder.file(QStringLiteral("install/corvane_Update_Main.mdb/x")));
+    f.open();
+    f.screen->Timer1.stop();
+    f.screen->cmdNext->click();
+    ASSERT_EQ(f.portal.messages.boxes.size(), 1u);
+    EXPECT_TRUE(f.portal.messages.boxes[0].text.startsWith(
+        QStringLiteral("A file of this installation could not be read or written.")));
+    EXPECT_FALSE(f.screen->picWait->isVisibleTo(f.screen.get()));
+    EXPECT_EQ(f.portal.programEnd.ends, 0);
 }
