@@ -18,7 +18,6 @@ public:
     void showHoverPicture();
     bool isLit() const { return lit_; }
     const QString& normalPath() const { return normal_; }
-    const QString& hoverPath() const { return hover_; }
     // The file the button shows now.
     const QString& shownPath() const { return lit_ ? hover_ : normal_; }
 

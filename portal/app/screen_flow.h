@@ -28,8 +28,6 @@ public:
     // Told of every screen as it is shown (the demo tour takes pictures).
     std::function<void(ScreenId, QDialog&)> onShown;
 
-    const CourseTable& courses() const { return courses_; }
-
 private:
     PortalContext* context_ = nullptr;
     CourseTable courses_;

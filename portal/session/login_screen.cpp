@@ -159,8 +159,7 @@ void LoginScreen::load() {
     context_.ComputerNo = computerNumberOfThisPc(context_);
     if (context_.settings.read(keys::UpdateGo).isEmpty())
         context_.settings.write(keys::UpdateGo, QStringLiteral("YES"));
-    screenPicture_ = context_.settings.read(keys::ScreenTheme);
-    setBackground(backgroundPicture(context_, screenPicture_));
+    setBackground(backgroundPicture(context_, context_.settings.read(keys::ScreenTheme)));
     ticks_ = 0;
     Timer1.start();
     hover_.reset();

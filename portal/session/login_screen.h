@@ -64,8 +64,6 @@ public:
     static QStringList picturesShownFirst(const PortalContext& context);
 
     ui::HoverSwap& hover() { return hover_; }
-    int tickCount() const { return ticks_; }
-    const QString& screenPictureName() const { return screenPicture_; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -84,7 +82,6 @@ private:
     const CourseTable& courses_;
     ui::HoverSwap hover_;
     qint16 ticks_ = 0;
-    QString screenPicture_;
 };
 
 } // namespace zentrova::portal
