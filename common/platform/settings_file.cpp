@@ -130,6 +130,8 @@ void SettingsFile::WriteSetting(const QString& application, const QString& secti
                               [&](const Entry& e) { return sameName(e.key, key); });
     if (entry == group->entries.end())
         group->entries.push_back({key, value});
+    else if (entry->value == value)
+        return; // the file already says so; rewriting it would only cost a disk flush
     else
         entry->value = value;
     save(path_, groups);

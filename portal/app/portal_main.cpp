@@ -49,7 +49,10 @@ int runPortal(int argc, char** argv, const PortalHooks& hooks) {
     flow.onShown = hooks.onScreenShown;
 
     const QSize screenSize = QGuiApplication::primaryScreen()->size();
-    const auto prepareScreens = [&context] {
+    // The backdrop's window is made (not shown) while the server answers.
+    ui::Backdrop backdrop(screenSize.width(), screenSize.height());
+    const auto prepareScreens = [&context, &backdrop] {
+        backdrop.winId();
         for (const QString& picture : LoginScreen::picturesShownFirst(context))
             ui::loadPicture(picture);
         QFontMetrics(QApplication::font()).height(); // loads the fonts
@@ -57,7 +60,6 @@ int runPortal(int argc, char** argv, const PortalHooks& hooks) {
     if (!prepareStartup(context, QCoreApplication::applicationDirPath(), screenSize,
                         prepareScreens))
         return 0;
-    ui::Backdrop backdrop(context.ScreenWidthPx, context.ScreenHeightPx);
     backdrop.show();
     QCoreApplication::processEvents();
     flow.run(ScreenId::Login);
