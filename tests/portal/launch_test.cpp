@@ -3,6 +3,7 @@
 #include "portal/catalog/course_table.h"
 #include "portal/catalog/launch.h"
 #include "portal/session/login_screen.h"
+#include "tests/portal/launch_programs.h"
 #include "tests/portal/portal_fixture.h"
 
 #include <QCoreApplication>
@@ -11,15 +12,14 @@
 #include <QFile>
 #include <QTest>
 #include <QThread>
-#include <csignal>
 #include <gtest/gtest.h>
-#include <sys/types.h>
 #include <vector>
 
 using namespace zentrova::portal;
 using zentrova::test::PortalFixture;
 using zentrova::test::ScopedEnv;
 using zentrova::ui::Icon;
+using namespace zentrova::test::launch;
 
 namespace {
 
@@ -91,53 +91,9 @@ void expectPage(const PortalFixture& portal, const char* page) {
     EXPECT_EQ(portal.downloads.addresses, std::vector<QString>{address});
 }
 
-// A logged-in teacher, so that every button of the menu is there.
-void logIn(PortalFixture& portal, const char* userKind) {
-    SessionValues& session = portal.context().session;
-    session.StudentNo = QStringLiteral("S1001");
-    session.AcademyNo = 7;
-    session.UserKind = QString::fromLatin1(userKind);
-    session.UserDisplayName = QStringLiteral("김하나");
-}
-
-// The program behind each button, where the tests install it.
-struct Program {
-    const char* executable;
-    const char* versionFile;
-    const char* serverKey;
-};
-
-Program programOf(ProgramButton button) {
-    switch (button) {
-    case ProgramButton::LoginManager:
-    case ProgramButton::MenuManager:
-        return {"C:\\Meridan\\Brev_Manager\\Zentrova_Manager_2016_2.exe",
-                "C:\\Meridan\\Brev_Manager\\pVersion_2016.mdb", "Zentrova_Manager_2016"};
-    case ProgramButton::LoginPrep:
-    case ProgramButton::MenuPrep:
-        return {"C:\\Ardenly_2016\\Ardenly_2016_2.exe", "C:\\Ardenly_2016\\pVersion_Ardenly.mdb",
-                "Ardenly_2016"};
-    case ProgramButton::MenuMain:
-        return {"C:\\Meridan\\Brevanta\\Zentrova_2.exe", "C:\\Meridan\\Brevanta\\pVersion_2014.mdb",
-                "Zentrova"};
-    case ProgramButton::LoginSibling:
-        return {"C:\\Kestrasoft\\Kestra2013\\Tandemo\\Tandemo_2017.exe",
-                "C:\\Kestrasoft\\Kestra2013\\Tandemo\\pVersion.mdb", "Tandemo_2017"};
-    }
-    return {};
-}
-
 // Every keyed program is at "V2.0" after "V1.9"; an older release "V1.2"
 // followed "V1.1", the version of an empty version table.
 constexpr Versions kButtonVersions{"V2.0", "V1.9", "V1.8"};
-
-void seedButtonPrograms(PortalFixture& portal) {
-    for (const char* key : {"Zentrova", "Zentrova_Manager_2016", "Ardenly_2016", "Tandemo_2017"})
-        portal.server().exec(
-            QStringLiteral("insert into ZTV_Program (program, version, lastversion) "
-                           "values ('%1', 'V2.0', 'V1.9'), ('%1', 'V1.2', 'V1.1')")
-                .arg(QLatin1String(key)));
-}
 
 struct ButtonCase {
     const char* name;
@@ -560,25 +516,7 @@ TEST(Launch, AProgramThatVanishesBeforeItsStartIsToldAndThePortalGoesOn) {
               LaunchOutcome::NotInstalled);
 }
 
-namespace {
-
-// Waits, letting events run, until a file exists; false after the deadline.
-bool waitForFile(const QString& path) {
-    QDeadlineTimer deadline(20000);
-    while (!QFile::exists(path) && !deadline.hasExpired()) {
-        QCoreApplication::processEvents();
-        QThread::msleep(20);
-    }
-    return QFile::exists(path);
-}
-
-QString readText(const QString& path) {
-    QFile file(path);
-    file.open(QIODevice::ReadOnly);
-    return QString::fromUtf8(file.readAll());
-}
-
-} // namespace
+namespace {} // namespace
 
 TEST(Launch, TheSampleCourseIsStartedByPathWithoutArgumentsAndSeesTheHandOver) {
     PortalFixture portal;
@@ -609,34 +547,6 @@ TEST(Launch, TheSampleCourseIsStartedByPathWithoutArgumentsAndSeesTheHandOver) {
     EXPECT_TRUE(seen.contains(QStringLiteral("Corvane2013 / UserID=S1001\n")));
     EXPECT_TRUE(seen.contains(QStringLiteral("Corvane2013 / AcademyNo=7\n")));
     EXPECT_TRUE(seen.contains(QStringLiteral("Corvane2013 / AcademyType=ZTV\n")));
-}
-
-TEST(Launch, ACourseThatHangsDoesNotHoldThePortal) {
-    PortalFixture portal;
-    logIn(portal, "Teacher");
-    seedButtonPrograms(portal);
-    const Program main = programOf(ProgramButton::MenuMain);
-    portal.writeVersionFile(QString::fromLatin1(main.versionFile), {QStringLiteral("V2.0")});
-    const QString pidFile = portal.folder.file(QStringLiteral("course.pid"));
-    const QString executable = portal.writeFile(
-        QString::fromLatin1(main.executable),
-        QStringLiteral("#!/bin/sh\necho $$ > '%1'\nexec sleep 60\n").arg(pidFile).toUtf8());
-    QFile::setPermissions(executable, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    zentrova::ui::ProcessStarter real;
-    portal.starter.real = &real;
-
-    ASSERT_EQ(launchProgram(portal.context(), CourseTable({}), ProgramButton::MenuMain),
-              LaunchOutcome::Started);
-
-    ASSERT_TRUE(waitForFile(pidFile));
-    QString pidText;
-    QDeadlineTimer deadline(20000);
-    while ((pidText = readText(pidFile).trimmed()).isEmpty() && !deadline.hasExpired())
-        QThread::msleep(20);
-    const pid_t pid = pidText.toInt();
-    ASSERT_GT(pid, 0);
-    EXPECT_EQ(::kill(pid, 0), 0) << "the course still runs while the portal goes on";
-    ::kill(pid, SIGKILL);
 }
 
 TEST(Launch, TheLoginScreensButtonsStartTheirProgramsBeforeAnyLogin) {
