@@ -14,12 +14,10 @@ using namespace zentrova;
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Zentrova_2022"));
-    QApplication::setApplicationVersion(QStringLiteral(ZENTROVA_VERSION));
-    const ProgramOptions options = parseCommandLine(
-        app, QStringLiteral("Checks the installed Zentrova portal against the server, offers its "
-                            "patch or download page when needed, then starts it."));
-    activity_log::open(QStringLiteral("Zentrova_2022"));
+    const ProgramOptions options = beginProgram(
+        app, QStringLiteral("Zentrova_2022"),
+        QStringLiteral("Checks the installed Zentrova portal against the server, offers its "
+                       "patch or download page when needed, then starts it."));
 
     const auto settings = launcher::LauncherSettings::load(options.configPath);
     ui::QtMessageBoxes messages(QStringLiteral("Zentrova_2022"));

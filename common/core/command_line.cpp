@@ -1,5 +1,7 @@
 #include "common/core/command_line.h"
 
+#include "common/core/activity_log.h"
+
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
@@ -7,7 +9,10 @@
 
 namespace zentrova {
 
-ProgramOptions parseCommandLine(const QCoreApplication& app, const QString& description) {
+ProgramOptions beginProgram(const QCoreApplication& app, const QString& name,
+                            const QString& description) {
+    QCoreApplication::setApplicationName(name);
+    QCoreApplication::setApplicationVersion(QStringLiteral(ZENTROVA_VERSION));
     QCommandLineParser parser;
     parser.setApplicationDescription(description);
     parser.addHelpOption();
@@ -26,6 +31,7 @@ ProgramOptions parseCommandLine(const QCoreApplication& app, const QString& desc
             ? QFileInfo(parser.value(config)).absoluteFilePath()
             : QDir(QCoreApplication::applicationDirPath())
                   .filePath(QCoreApplication::applicationName() + QStringLiteral(".ini"));
+    activity_log::open(name);
     return options;
 }
 

@@ -11,8 +11,10 @@ struct ProgramOptions {
     QString configPath; // the deployment INI: --config FILE, else <program>.ini beside it
 };
 
-// Reads the arguments every program shares: --help and --version print and
-// end the program; --config FILE names the deployment settings.
-ProgramOptions parseCommandLine(const QCoreApplication& app, const QString& description);
+// The start every program shares: its name and version, the arguments
+// (--help and --version print and end the program; --config FILE names the
+// deployment settings) and its support log.
+ProgramOptions beginProgram(const QCoreApplication& app, const QString& name,
+                            const QString& description);
 
 } // namespace zentrova

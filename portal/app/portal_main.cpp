@@ -21,11 +21,9 @@ namespace zentrova::portal {
 
 int runPortal(int argc, char** argv, const PortalHooks& hooks) {
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Zentrova_2022_2"));
-    QApplication::setApplicationVersion(QStringLiteral(ZENTROVA_VERSION));
-    const ProgramOptions options = parseCommandLine(
-        app, QStringLiteral("The Zentrova academy portal: login, courses and updates."));
-    activity_log::open(QStringLiteral("Zentrova_2022_2"));
+    const ProgramOptions options =
+        beginProgram(app, QStringLiteral("Zentrova_2022_2"),
+                     QStringLiteral("The Zentrova academy portal: login, courses and updates."));
 
     ui::QtMessageBoxes qtMessages(QStringLiteral("Zentrova_2022_2"));
     ui::MessageBoxes& messages = hooks.messages ? *hooks.messages : qtMessages;

@@ -17,11 +17,9 @@ using namespace zentrova;
 // log says why.
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Fennimo_2016_Down"));
-    QApplication::setApplicationVersion(QStringLiteral(ZENTROVA_VERSION));
     const ProgramOptions options =
-        parseCommandLine(app, QStringLiteral("Downloads the listed picture files by FTP."));
-    activity_log::open(QApplication::applicationName());
+        beginProgram(app, QStringLiteral("Fennimo_2016_Down"),
+                     QStringLiteral("Downloads the listed picture files by FTP."));
 
     std::unique_ptr<ftp::CurlFtpClient> client;
     QString listPath;

@@ -17,11 +17,9 @@ using namespace zentrova;
 // ends the program.
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Swepto_2016"));
-    QApplication::setApplicationVersion(QStringLiteral(ZENTROVA_VERSION));
     const ProgramOptions options =
-        parseCommandLine(app, QStringLiteral("Deletes the listed files on the FTP server."));
-    activity_log::open(QApplication::applicationName());
+        beginProgram(app, QStringLiteral("Swepto_2016"),
+                     QStringLiteral("Deletes the listed files on the FTP server."));
 
     ui::QtMessageBoxes messages(QApplication::applicationName());
     std::unique_ptr<ftp::CurlFtpClient> client;
