@@ -2,7 +2,7 @@
 
 #include "common/core/activity_log.h"
 #include "common/localdb/local_database.h"
-#include "tests/support/jet4_writer.h"
+#include "tests/support/access_writer.h"
 #include "tools/download/download_batch.h"
 
 #include <QDir>
@@ -52,8 +52,8 @@ void ToolRig::writeList(const QString& listFile, const QString& table, const QSt
         std::vector<QVariantList> rows;
         for (const QString& name : names)
             rows.push_back({name, QStringLiteral("2016-03-02")});
-        writeJet4File(toolFile(listFile),
-                      {{table, {{QStringLiteral("FileName")}, {QStringLiteral("Added")}}, rows}});
+        writeAccessFile(toolFile(listFile),
+                        {{table, {{QStringLiteral("FileName")}, {QStringLiteral("Added")}}, rows}});
         return;
     }
     auto db = localdb::LocalDatabase::create(toolFile(listFile));
