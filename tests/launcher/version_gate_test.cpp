@@ -39,6 +39,8 @@ enum class VersionFile {
     AccessNoRows, // an Access file whose table has no row
     AccessCut,    // an Access file cut short
     AccessHeld,   // an Access file another program holds while the gate runs
+    Jet3Rows,     // an older installer's Access file
+    AceRows,      // a newer installer's Access file
 };
 enum class Server {
     Rows,            // Brev_p_updateversion holds the case's rows
@@ -93,6 +95,10 @@ protected:
             cutVersionFile();
         else if (c.file == VersionFile::AccessHeld)
             holdVersionFile();
+        else if (c.file == VersionFile::Jet3Rows)
+            world_.writeVersionFile(c.versions, test::FileFormat::AccessJet3);
+        else if (c.file == VersionFile::AceRows)
+            world_.writeVersionFile(c.versions, test::FileFormat::AccessAce);
         arrangeServer(c);
     }
 
@@ -228,6 +234,8 @@ const GateCase kCases[] = {
     {"AccessFileLastVersion",         Portal::Installed, VersionFile::AccessRows, {"V1.9"},    Server::Rows,            kCurrentV20,    User::ClosesPage,     "_Patch2.html",  true},
     {"AccessFileEmptyIsV11",          Portal::Installed, VersionFile::AccessNoRows, {},        Server::Rows,            {{kPortal, "V1.1", "V1.0"}}, User::ClosesPage, nullptr,  true},
     {"AccessFileCutComparesEmpty",    Portal::Installed, VersionFile::AccessCut, {},           Server::Rows,            kCurrentV20,    User::ClosesPage,     "_Patch.html",   true},
+    {"Jet3FileLastVersion",           Portal::Installed, VersionFile::Jet3Rows, {"V1.9"},      Server::Rows,            kCurrentV20,    User::ClosesPage,     "_Patch2.html",  true},
+    {"AceFileCurrent",                Portal::Installed, VersionFile::AceRows, {"V2.0"},       Server::Rows,            kCurrentV20,    User::ClosesPage,     nullptr,         true},
     {"AccessFileHeldComparesEmpty",   Portal::Installed, VersionFile::AccessHeld, {},          Server::Rows,            kCurrentV20,    User::ClosesPage,     "_Patch.html",   true},
 };
 // clang-format on

@@ -238,7 +238,7 @@ QByteArray encodeRow(const TableLayout& table, const QVariantList& values, const
         if (present) {
             const QByteArray text = encodeText(facts, value.toString());
             if (text.size() > column.length(facts))
-                throw std::runtime_error("Jet file: text longer than 255 characters");
+                throw std::runtime_error("Jet file: text longer than its column holds");
             row.append(text);
         }
     }
