@@ -123,7 +123,7 @@ def measure(platform, rounds):
 
 def main():
     parser = argparse.ArgumentParser()
-    parser.add_argument("rounds", nargs="?", type=int, default=15)
+    parser.add_argument("rounds", nargs="?", type=int, default=21)
     parser.add_argument("--only", choices=("offscreen", "xcb"))
     parser.add_argument("--inner", action="store_true", help=argparse.SUPPRESS)
     args = parser.parse_args()
