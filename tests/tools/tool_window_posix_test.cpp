@@ -15,6 +15,13 @@ using namespace zentrova;
 
 namespace {
 
+void restoreVariable(const char* name, const QByteArray& value) {
+    if (value.isEmpty())
+        qunsetenv(name);
+    else
+        qputenv(name, value);
+}
+
 // A private X server for one test, and the settings that make the tool
 // window use it; both are put back at the end.
 class PrivateDisplay {
@@ -31,8 +38,8 @@ public:
         qputenv("QT_QPA_PLATFORM", "xcb");
     }
     ~PrivateDisplay() {
-        qputenv("DISPLAY", display_);
-        qputenv("QT_QPA_PLATFORM", platform_);
+        restoreVariable("DISPLAY", display_);
+        restoreVariable("QT_QPA_PLATFORM", platform_);
         server_.kill();
         server_.waitForFinished();
     }
@@ -177,5 +184,5 @@ TEST(ToolWindow, NoneIsMadeWithoutADesktop) {
     qunsetenv("DISPLAY");
     const platform::ToolWindow window({QStringLiteral("Form1"), 13, 15, 0, 64, 64});
     EXPECT_FALSE(window.isShown());
-    qputenv("DISPLAY", display);
+    restoreVariable("DISPLAY", display);
 }
