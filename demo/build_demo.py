@@ -258,7 +258,7 @@ def main() -> None:
     portal.mkdir(parents=True)
     shutil.copy2(binary / "Zentrova_2022_2", portal / "Zentrova_2022_2.exe")
     shutil.copy2(binary / "zentrova_tour", portal / "zentrova_tour")
-    for module in binary.glob("libzentrova_webview*"):
+    for module in [*binary.glob("libzentrova_webview*"), *binary.glob("zentrova_sound.*")]:
         shutil.copy2(module, portal / module.name)
     subprocess.run([str(binary / "zentrova_demo_assets"), str(portal)], check=True,
                    env=dict(os.environ, QT_QPA_PLATFORM="offscreen"))

@@ -22,6 +22,14 @@ QString updatePage(Update update) {
 
 } // namespace
 
+void VersionGate::askAhead() {
+    if (!PortalInstall(parts_.settings.drives).isInstalled())
+        return;
+    ahead_ = std::async(std::launch::async, [&settings = parts_.settings] {
+        return askServer(settings, PortalInstall(settings.drives));
+    });
+}
+
 void VersionGate::run(const std::function<void()>& unloadWaitWindow) {
     const PortalInstall portal(parts_.settings.drives);
     if (!portal.isInstalled()) {
@@ -29,7 +37,7 @@ void VersionGate::run(const std::function<void()>& unloadWaitWindow) {
         return;
     }
 
-    const Update update = askServer(localVersion(portal.readVersionFile()));
+    const Update update = updateFor(portal);
     if (update == Update::None) {
         start(portal);
         return;
@@ -40,10 +48,15 @@ void VersionGate::run(const std::function<void()>& unloadWaitWindow) {
 }
 
 // The hourglass lasts until the connection has closed, whatever the server did.
-Update VersionGate::askServer(const QString& localVersion) const {
+Update VersionGate::updateFor(const PortalInstall& portal) {
     ui::WaitCursor hourglass;
-    PortalVersions server(parts_.settings.connectionString, parts_.settings.driver);
-    return updateNeeded(localVersion, server);
+    return ahead_.valid() ? ahead_.get() : askServer(parts_.settings, portal);
+}
+
+Update VersionGate::askServer(const LauncherSettings& settings, const PortalInstall& portal) {
+    const QString version = localVersion(portal.readVersionFile());
+    PortalVersions server(settings.connectionString, settings.driver);
+    return updateNeeded(version, server);
 }
 
 void VersionGate::offerDownload(const PortalInstall& portal) {

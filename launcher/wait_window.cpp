@@ -24,7 +24,11 @@ WaitWindow::WaitWindow(QWidget* parent)
     lblShow_->setFont(tahoma);
     lblShow_->setTextFormat(Qt::PlainText);
     lblShow_->setText(QStringLiteral("Please Wait..."));
-    lblShow_->setStyleSheet(QStringLiteral("color: white; background: transparent"));
+    // A palette rather than a style sheet: a style sheet makes a style of
+    // its own for the whole window before its first paint.
+    QPalette white = lblShow_->palette();
+    white.setColor(QPalette::WindowText, Qt::white);
+    lblShow_->setPalette(white);
     lblShow_->setAlignment(Qt::AlignCenter);
     lblShow_->setGeometry(0, 76, width(), 20);
 

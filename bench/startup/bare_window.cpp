@@ -1,6 +1,6 @@
 // The yardstick for the portal's start-up: a bare Qt Widgets program that
-// shows one 1000 x 700 dialog and says so once it has painted.
-#include "first_paint.h"
+// shows one 1000 x 700 dialog, reporting its first paint as the portal does.
+#include "common/ui/first_paint_report.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -9,8 +9,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QDialog dialog;
     dialog.setFixedSize(1000, 700);
-    FirstPaint firstPaint;
-    dialog.installEventFilter(&firstPaint);
     dialog.show();
+    zentrova::ui::reportFirstPaint(dialog, QStringLiteral("bare dialog"));
     return app.exec();
 }

@@ -200,6 +200,16 @@ QString SettingsFile::ReadSetting(const QString& application, const QString& sec
 
 bool SettingsFile::WriteSetting(const QString& application, const QString& section,
                                 const QString& key, const QString& value) {
+    const QString group = groupName(application, section);
+    // Most writes (the start-up's among them) find the value in place: a
+    // look without the lock spares them the lock file. A writer changing the
+    // key meanwhile simply comes after this write.
+    const std::optional<QByteArray> current = readStoreBytes(path_);
+    if (!current)
+        return false;
+    if (const StoreText::Found found = StoreText(*current).find(group, key);
+        found.keyLine >= 0 && found.value == value)
+        return true;
     QDir().mkpath(QFileInfo(path_).absolutePath());
     // Two programs writing at once would each rewrite the file from what it
     // read, and one of the two writes would be lost.
@@ -213,7 +223,6 @@ bool SettingsFile::WriteSetting(const QString& application, const QString& secti
     if (!bytes)
         return false;
     StoreText text(*bytes);
-    const QString group = groupName(application, section);
     const StoreText::Found found = text.find(group, key);
     if (found.keyLine >= 0) {
         if (found.value == value)

@@ -1,16 +1,10 @@
 #pragma once
 
+#include "common/platform/sound.h"
+
 #include <QString>
 
 namespace zentrova::platform {
-
-enum class WavePlayback {
-    Finished,   // played to its end (waiting)
-    Started,    // playing on (not waiting)
-    NoDevice,   // no sound output
-    Unplayable, // missing file, not a PCM wave, or the device refused it
-    Stalled,    // the device stopped taking sound long before the end
-};
 
 // Plays a wave file through the default output. With wait, returns when the
 // device has played the sound to its end; meanwhile windows repaint but no

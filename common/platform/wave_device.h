@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/platform/sound.h"
 #include "common/platform/wave_file.h"
 
 #include <QObject>
@@ -12,24 +13,6 @@ class QIODevice;
 namespace zentrova::platform {
 
 class SoundOutput;
-
-// A recorder and player working on one wave file, driven by named commands
-// in the manner of a multimedia control: open the file, go back to its
-// start, record, stop, play, close. Recording replaces the file's sound
-// with what the microphone gives; playing plays the file's sound.
-class WaveDevice {
-public:
-    virtual ~WaveDevice() = default;
-    virtual void setFileName(const QString& hostPath) = 0;
-    virtual void open() = 0;
-    virtual void close() = 0;
-    virtual void prev() = 0;
-    // False when there is no microphone.
-    virtual bool record() = 0;
-    virtual void stop() = 0;
-    // False when there is no speaker.
-    virtual bool play() = 0;
-};
 
 // The device on the system's default input and output. The recording keeps
 // the sample format of the opened file where the microphone can give it.

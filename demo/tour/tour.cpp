@@ -26,6 +26,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QTimer>
 #include <QUrl>
 #include <cstdio>
@@ -45,14 +46,18 @@ int& pictureCount() {
     return count;
 }
 
-void save(QWidget& widget, const QString& name) {
+void save(const QPixmap& picture, const QString& name) {
     QDir().mkpath(tourFolder());
     const QString path = QDir(tourFolder())
                              .filePath(QStringLiteral("%1-%2.png")
                                            .arg(++pictureCount(), 2, 10, QLatin1Char('0'))
                                            .arg(name));
-    widget.grab().save(path);
+    picture.save(path);
     std::printf("%s\n", qPrintable(path));
+}
+
+void save(QWidget& widget, const QString& name) {
+    save(widget.grab(), name);
 }
 
 // Waits with the event loop running, so screens paint and timers fire.
@@ -106,9 +111,11 @@ void press(QWidget* widget) {
 }
 
 void photographFirstLogin(portal::LoginScreen& login) {
-    for (QWidget* widget : QApplication::topLevelWidgets())
-        if (auto* backdrop = dynamic_cast<ui::Backdrop*>(widget))
-            save(*backdrop, QStringLiteral("backdrop"));
+    // The window system paints the backdrop, so its picture comes from the
+    // screen, with the login screen over it.
+    for (QWindow* window : QGuiApplication::topLevelWindows())
+        if (auto* backdrop = dynamic_cast<ui::Backdrop*>(window))
+            save(backdrop->screen()->grabWindow(backdrop->winId()), QStringLiteral("backdrop"));
     save(login, QStringLiteral("login"));
 }
 

@@ -7,6 +7,7 @@
 #include "common/core/vendor_pages.h"
 #include "common/platform/settings_store.h"
 #include "common/ui/backdrop.h"
+#include "common/ui/first_paint_report.h"
 #include "common/ui/message_boxes.h"
 #include "common/ui/picture_button.h"
 #include "common/ui/wait_pointer.h"
@@ -50,13 +51,18 @@ int runPortal(int argc, char** argv, const PortalHooks& hooks) {
         messages);
     context.services.downloadWindow = &downloads;
     flow.attach(context);
-    flow.onShown = hooks.onScreenShown;
+    flow.onShown = [&hooks](ScreenId id, QDialog& screen) {
+        if (id == ScreenId::Login)
+            ui::reportFirstPaint(screen, QStringLiteral("login screen"));
+        if (hooks.onScreenShown)
+            hooks.onScreenShown(id, screen);
+    };
 
     const QSize screenSize = QGuiApplication::primaryScreen()->size();
     // The backdrop's window is made (not shown) while the server answers.
     ui::Backdrop backdrop(screenSize.width(), screenSize.height());
     const auto prepareScreens = [&context, &backdrop] {
-        backdrop.winId();
+        backdrop.prepare();
         for (const QString& picture : LoginScreen::picturesShownFirst(context))
             ui::loadPicture(picture);
         QFontMetrics(QApplication::font()).height(); // loads the fonts

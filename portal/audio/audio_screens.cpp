@@ -1,6 +1,6 @@
 #include "portal/audio/audio_screens.h"
 
-#include "common/platform/wave_device.h"
+#include "common/platform/sound.h"
 #include "common/ui/picture_button.h"
 #include "portal/audio/audio_check.h"
 #include "portal/audio/recording_check.h"
@@ -76,7 +76,7 @@ RecordingTest::RecordingTest(PortalContext& context, std::unique_ptr<platform::W
                              QWidget* parent)
     : AudioScreen(context, "fix_record", parent), device_(std::move(device)) {
     if (!device_)
-        device_ = std::make_unique<platform::MultimediaWaveDevice>();
+        device_ = platform::makeWaveDevice();
     check_ = std::make_unique<RecordingCheck>(context_, *device_);
 
     picB[0] = addButton(48, 80, QStringLiteral("trecord1"), QStringLiteral("trecord1_2"));

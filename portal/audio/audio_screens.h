@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/platform/wave_device.h"
+#include "common/platform/sound.h"
 #include "common/ui/hover_swap.h"
 #include "common/ui/screen.h"
 

@@ -1,7 +1,7 @@
 #include "portal/audio/recording_check.h"
 
 #include "common/core/file_check.h"
-#include "common/platform/wave_device.h"
+#include "common/platform/sound.h"
 #include "portal/audio/audio_check.h"
 #include "portal/audio/recording_counter.h"
 #include "portal/startup/play_wave.h"

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QProcess>
 #include <gtest/gtest.h>
 #include <thread>
@@ -165,4 +166,14 @@ TEST(SettingsStore, WritersAtTheSameTimeLoseNoWrite) {
             kept += reader->ReadSetting(kApp, kSection, QStringLiteral("K%1_%2").arg(w).arg(k)) ==
                     QStringLiteral("v");
     EXPECT_EQ(kept, kWriters * kKeysEach);
+}
+
+TEST(SettingsStore, AValueAlreadyInPlaceIsNotWaitedForBehindAnotherWriter) {
+    zentrova::test::TempFolder dir;
+    const QString path = dir.file(QStringLiteral("store.ini"));
+    auto store = SettingsStore::openFile(path);
+    ASSERT_TRUE(store->WriteSetting(kApp, kSection, QStringLiteral("Server"), QStringLiteral("a")));
+    QLockFile otherWriter(path + QStringLiteral(".lock"));
+    ASSERT_TRUE(otherWriter.tryLock(0));
+    EXPECT_TRUE(store->WriteSetting(kApp, kSection, QStringLiteral("Server"), QStringLiteral("a")));
 }

@@ -1,4 +1,5 @@
 #include "common/core/wait_cursor.h"
+#include "common/ui/backdrop.h"
 #include "common/ui/hover_swap.h"
 #include "common/ui/message_boxes.h"
 #include "common/ui/picture_button.h"
@@ -158,4 +159,18 @@ TEST(MessageBoxes, TextIsShownAsPlainText) {
         .show(text, QString(), zentrova::ui::Icon::Error);
     EXPECT_EQ(format, Qt::PlainText);
     EXPECT_EQ(shown, text);
+}
+
+TEST(Backdrop, CoversTheScreenFromItsCornerWithACaptionAndNoButtons) {
+    zentrova::ui::Backdrop backdrop(1280, 1024);
+    backdrop.show();
+    EXPECT_EQ(backdrop.framePosition(), QPoint(0, 0));
+    EXPECT_EQ(backdrop.size(), QSize(1280, 1024));
+    EXPECT_EQ(backdrop.minimumSize(), backdrop.maximumSize());
+    EXPECT_EQ(backdrop.title(), QStringLiteral("Zentrova"));
+    const Qt::WindowFlags flags = backdrop.flags();
+    EXPECT_TRUE(flags.testFlag(Qt::WindowTitleHint));
+    for (const Qt::WindowType button : {Qt::WindowSystemMenuHint, Qt::WindowMinimizeButtonHint,
+                                        Qt::WindowMaximizeButtonHint, Qt::WindowCloseButtonHint})
+        EXPECT_FALSE(flags.testFlag(button)) << button;
 }

@@ -1,5 +1,6 @@
 #include "launcher/wait_window.h"
 
+#include <QImage>
 #include <QLabel>
 #include <QSignalSpy>
 #include <QTest>
@@ -20,6 +21,20 @@ TEST(WaitWindow, IsASmallBorderlessWindowWithItsOwnPictures) {
     EXPECT_EQ(wait.label()->text(), QStringLiteral("Please Wait..."));
     EXPECT_EQ(wait.label()->font().family(), QStringLiteral("Tahoma"));
     EXPECT_DOUBLE_EQ(wait.label()->font().pointSizeF(), 9.75);
+
+    // White letters straight on the wait picture.
+    wait.show();
+    const QImage shown = wait.grab().toImage();
+    const QImage picture = wait.waitPicture()->pixmap().toImage();
+    const QRect label = wait.label()->geometry();
+    int whiteish = 0;
+    for (int y = label.top(); y <= label.bottom(); ++y)
+        for (int x = label.left(); x <= label.right(); ++x) {
+            const QColor c = shown.pixelColor(x, y);
+            whiteish += c.red() > 220 && c.green() > 220 && c.blue() > 220;
+        }
+    EXPECT_GT(whiteish, 20);
+    EXPECT_EQ(shown.pixel(label.topLeft()), picture.pixel(label.topLeft()));
 }
 
 TEST(WaitWindow, PressesGoOnceWhenShown) {

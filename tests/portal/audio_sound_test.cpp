@@ -160,4 +160,9 @@ TEST_F(AudioSoundTest, PlayWaveModesTwoAndThree) {
     QTRY_COMPARE_WITH_TIMEOUT(playingStreams(), 1, 3000);
     // It plays on to its end and lets the device go.
     QTRY_COMPARE_WITH_TIMEOUT(playingStreams(), 0, 10000);
+
+    // The portal's PlayWave reaches the player through the sound module.
+    PlayWave(portal.context(), QStringLiteral("tone.wav"), 3);
+    QTRY_COMPARE_WITH_TIMEOUT(playingStreams(), 1, 3000);
+    QTRY_COMPARE_WITH_TIMEOUT(playingStreams(), 0, 10000);
 }
