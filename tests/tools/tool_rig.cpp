@@ -4,11 +4,13 @@
 #include "common/localdb/local_database.h"
 #include "tests/support/access_writer.h"
 #include "tools/download/download_batch.h"
+#include "tools/ftp/batch_window.h"
 
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QRandomGenerator>
+#include <gtest/gtest.h>
 
 namespace zentrova::test {
 namespace {
@@ -17,6 +19,13 @@ QString makeFolder(const QString& path) {
     QDir().mkpath(path);
     return path;
 }
+
+// The hourglass goes where the tools' own programs put it, over their window.
+class ToolPointer final : public ::testing::Environment {
+public:
+    void SetUp() override { ftp::installToolPointer(); }
+};
+const auto* const toolPointer = ::testing::AddGlobalTestEnvironment(new ToolPointer);
 
 } // namespace
 
