@@ -9,14 +9,8 @@ ftp::WindowLook windowLook() {
 }
 
 int runDownloadWindow(ftp::FtpClient& client, const QString& listPath, ui::MessageBoxes& messages) {
-    ftp::BatchEnd end;
-    ftp::BatchWindow window(windowLook(), [&] {
-        end = runDownloadBatch(client, listPath);
-        return end.exitCode;
-    });
-    const int exitCode = window.exec();
-    ftp::tellUser(end, messages);
-    return exitCode;
+    return ftp::runBatchInWindow(
+        windowLook(), [&] { return runDownloadBatch(client, listPath); }, messages);
 }
 
 } // namespace zentrova::download

@@ -44,4 +44,15 @@ void installToolPointer() {
         {[] { platform::showWaitPointer(true); }, [] { platform::showWaitPointer(false); }});
 }
 
+int runBatchInWindow(WindowLook look, std::function<BatchEnd()> batch, ui::MessageBoxes& messages) {
+    BatchEnd end;
+    BatchWindow window(std::move(look), [&] {
+        end = batch();
+        return end.exitCode;
+    });
+    const int exitCode = window.exec();
+    tellUser(end, messages);
+    return exitCode;
+}
+
 } // namespace zentrova::ftp

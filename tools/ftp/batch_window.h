@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tools/ftp/list_batch.h"
+
 #include <QEventLoop>
 #include <QObject>
 #include <QSize>
@@ -41,6 +43,10 @@ private:
     quint16 ticks_ = 0;
     int result_ = 0;
 };
+
+// A tool's whole run: its window runs the batch, then, with the window
+// closed, the user is told how the batch ended. Returns the exit code.
+int runBatchInWindow(WindowLook look, std::function<BatchEnd()> batch, ui::MessageBoxes& messages);
 
 // Lets WaitCursor show the hourglass over the tool's window; each tool calls
 // it once at start.

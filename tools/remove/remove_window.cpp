@@ -15,14 +15,8 @@ void showErrorReport(ui::MessageBoxes& messages, const Failure& report) {
 }
 
 int runRemoveWindow(ftp::FtpClient& client, const QString& listPath, ui::MessageBoxes& messages) {
-    ftp::BatchEnd end;
-    ftp::BatchWindow window(windowLook(), [&] {
-        end = runRemoveBatch(client, listPath);
-        return end.exitCode;
-    });
-    const int exitCode = window.exec();
-    ftp::tellUser(end, messages);
-    return exitCode;
+    return ftp::runBatchInWindow(
+        windowLook(), [&] { return runRemoveBatch(client, listPath); }, messages);
 }
 
 } // namespace zentrova::remove
