@@ -134,9 +134,10 @@ def lay_out_download_tool(out: Path, binary: Path) -> None:
     (out / "drive_c" / "Kestrasoft" / "Fennimo_2016").mkdir(parents=True)
     access_file(binary, tool / "DownFile2.mdb",
                 [("picture", [("FileName", "text")], [[n] for n in DOWNLOAD_LIST])])
-    program = binary / "Fennimo_2016_Down"
-    if program.exists():
-        shutil.copy2(program, tool / "Fennimo_2016_Down")
+    # The tool and the helper that shows its notice boxes on Linux.
+    for name in ("Fennimo_2016_Down", "zentrova_notice"):
+        if (binary / name).exists():
+            shutil.copy2(binary / name, tool / name)
 
 
 def seed_servers(out: Path, schema: str) -> dict:

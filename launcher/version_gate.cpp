@@ -82,10 +82,8 @@ void VersionGate::start(const PortalInstall& portal) {
 
 void VersionGate::showPage(const QString& page) {
     if (!vendor_pages::isWebSite(parts_.settings.vendorWebSite)) {
-        parts_.messages.show(
-            QStringLiteral("The vendor web site setting ([Web] VendorWebSite) is missing or "
-                           "is not a web address, so the download page cannot be opened."),
-            QStringLiteral("Kestrasoft"), ui::Icon::Critical);
+        parts_.messages.show(vendor_pages::notAWebSiteText(), QStringLiteral("Kestrasoft"),
+                             ui::Icon::Critical);
         return;
     }
     parts_.downloads.showModal(vendor_pages::address(parts_.settings.vendorWebSite, page));

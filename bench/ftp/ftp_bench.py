@@ -9,7 +9,8 @@ curl process per file (on a smaller share of the files: it is slow). The
 tools run as they are deployed: their INI and list file in one folder.
 
 The machine may be shared, so the contenders take turns, round after round,
-and the median round of each counts. A last run of each tool with
+and the median round of each counts (an earlier build of the tools can run
+beside them: --before-download, --before-remove). A last run of each tool with
 --memory-files names (10,000 by default) gives its peak memory.
 """
 import argparse
@@ -131,11 +132,15 @@ class Bench:
         if left:
             sys.exit("%s: %d file(s) not deleted" % (label, len(left)))
 
-    def tool(self, kind, names):
-        """One run of a tool over names; kind is "get" or "rm"."""
+    def tool(self, kind, names, before=False):
+        """One run of a tool over names; kind is "get" or "rm". before: the
+        earlier build given with --before-download and --before-remove."""
         program, path, list_file, table = {
-            "get": ("Fennimo_2016_Down", self.args.download, "DownFile2.mdb", "picture"),
-            "rm": ("Swepto_2016", self.args.remove, "SENDFILE_2016.mdb", "SENDFILE"),
+            "get": ("Fennimo_2016_Down",
+                    self.args.before_download if before else self.args.download,
+                    "DownFile2.mdb", "picture"),
+            "rm": ("Swepto_2016", self.args.before_remove if before else self.args.remove,
+                   "SENDFILE_2016.mdb", "SENDFILE"),
         }[kind]
         tool = fresh_folder(os.path.join(self.work, "tool"))
         drive = os.path.join(self.work, "c")
@@ -209,6 +214,8 @@ def main():
     parser.add_argument("--download", required=True, help="the Fennimo_2016_Down program")
     parser.add_argument("--remove", required=True, help="the Swepto_2016 program")
     parser.add_argument("--server", required=True, help="tests/support/ftp_server.py")
+    parser.add_argument("--before-download", help="an earlier Fennimo_2016_Down, to compare")
+    parser.add_argument("--before-remove", help="an earlier Swepto_2016, to compare")
     parser.add_argument("--python", default=sys.executable, help="a Python with pyftpdlib")
     parser.add_argument("--files", type=int, default=1000)
     parser.add_argument("--curl-files", type=int, default=100, help="files for curl per file")
@@ -229,6 +236,8 @@ def main():
         ("lftp one cmd", names, lambda kind: bench.lftp(kind, names, True)),
         ("curl per file", curl_names, lambda kind: bench.curl(kind, curl_names)),
     ]
+    if args.before_download and args.before_remove:
+        contenders.insert(1, ("tools before", names, lambda kind: bench.tool(kind, names, True)))
     runs = {}
     peak = {}
     try:
@@ -247,6 +256,10 @@ def main():
                 peak[kind] = bench.tool(kind, many).peak_kib
                 if kind == "rm":
                     fill(root, RM_FOLDER, many, 1024)
+                if args.before_download and args.before_remove:
+                    peak["before " + kind] = bench.tool(kind, many, True).peak_kib
+                    if kind == "rm":
+                        fill(root, RM_FOLDER, many, 1024)
                 peak["lftp " + kind] = bench.lftp(kind, many, False).peak_kib
     finally:
         server.stop()
@@ -275,6 +288,9 @@ def main():
               "lftp get %.1f MiB, lftp rm %.1f MiB" % (
                   args.memory_files, peak["get"] / 1024, peak["rm"] / 1024,
                   peak["lftp get"] / 1024, peak["lftp rm"] / 1024))
+        if "before get" in peak:
+            print("  the earlier build: Fennimo_2016_Down %.1f MiB, Swepto_2016 %.1f MiB" % (
+                peak["before get"] / 1024, peak["before rm"] / 1024))
 
 
 if __name__ == "__main__":

@@ -36,6 +36,11 @@ bool isWebSite(const QString& site) {
            (url.scheme() == u"http" || url.scheme() == u"https");
 }
 
+QString notAWebSiteText() {
+    return QStringLiteral("The vendor web site setting ([Web] VendorWebSite) is missing or is not "
+                          "a web address, so the download page cannot be opened.");
+}
+
 QString fullInstallPage(const QString& pageKey) {
     return downloadPage(pageKey, ".html");
 }

@@ -18,6 +18,8 @@ QString address(const QString& site, const QString& page);
 // Whether the setting is an http or https address with a host; anything
 // else (missing, a bare word) cannot lead to the vendor's pages.
 bool isWebSite(const QString& site);
+// What the user is told when it is not: no page can be opened.
+QString notAWebSiteText();
 // Where installers downloaded from the site are saved: [Web] DownloadFolder,
 // else the user's download folder.
 QString downloadFolder(const DeploymentConfig& config);

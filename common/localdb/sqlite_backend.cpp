@@ -1,8 +1,11 @@
 #include "common/core/bound_value.h"
 #include "common/localdb/backend.h"
 
+#include <QScopeGuard>
 #include <QStringList>
 #include <cstdint>
+#include <map>
+#include <memory>
 #include <sqlite3.h>
 
 namespace zentrova::localdb {
@@ -43,6 +46,12 @@ public:
     ~Statement() { sqlite3_finalize(stmt_); }
     Statement(const Statement&) = delete;
     Statement& operator=(const Statement&) = delete;
+
+    // Ready to run again; a statement that stepped keeps a read open until then.
+    void reset() {
+        sqlite3_reset(stmt_);
+        sqlite3_clear_bindings(stmt_);
+    }
 
     void bind(int index, const QVariant& value) {
         int rc = SQLITE_OK;
@@ -144,8 +153,13 @@ public:
     const std::vector<QString>& columns() const override { return columns_; }
 
     QVariant value(int row, const QString& column) const override {
-        Statement s(*handle_, QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?1")
-                                  .arg(quoted(column), quoted(table_)));
+        std::unique_ptr<Statement>& read = reads_[column];
+        if (!read)
+            read = std::make_unique<Statement>(*handle_,
+                                               QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?1")
+                                                   .arg(quoted(column), quoted(table_)));
+        Statement& s = *read;
+        const auto again = qScopeGuard([&] { s.reset(); });
         s.bind(1, id(row));
         if (!s.step())
             fail(handle_->path,
@@ -189,8 +203,11 @@ public:
     }
 
     void remove(int row) override {
-        Statement s(*handle_,
-                    QStringLiteral("DELETE FROM %1 WHERE rowid = ?1").arg(quoted(table_)));
+        if (!remove_)
+            remove_ = std::make_unique<Statement>(
+                *handle_, QStringLiteral("DELETE FROM %1 WHERE rowid = ?1").arg(quoted(table_)));
+        Statement& s = *remove_;
+        const auto again = qScopeGuard([&] { s.reset(); });
         s.bind(1, id(row));
         s.step();
         rowIds_.erase(rowIds_.begin() + row);
@@ -210,6 +227,11 @@ private:
     QString table_;
     std::vector<QString> columns_;
     std::vector<std::int64_t> rowIds_;
+    // A work list reads and removes row after row: each statement is
+    // prepared once per row set. Declared after the handle, so they are
+    // finalised before it closes.
+    mutable std::map<QString, std::unique_ptr<Statement>> reads_;
+    std::unique_ptr<Statement> remove_;
 };
 
 class SqliteBackend : public Backend {

@@ -75,7 +75,11 @@ QString DrivePaths::under(const QString& hostFolder, const QString& windowsRelat
 }
 
 bool DrivePaths::isSingleName(const QString& name) {
-    if (name.isEmpty() || name == u"." || name == u"..")
+    // Windows drops trailing dots and blanks, so ".. " is the parent folder.
+    QStringView kept(name);
+    while (kept.endsWith(QLatin1Char('.')) || kept.endsWith(QLatin1Char(' ')))
+        kept.chop(1);
+    if (kept.isEmpty())
         return false;
     return std::none_of(name.begin(), name.end(), [](QChar c) {
         return c == QLatin1Char('\\') || c == QLatin1Char('/') || c == QLatin1Char(':') ||

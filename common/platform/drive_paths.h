@@ -30,9 +30,10 @@ public:
     // host folder, with the same letter-case matching.
     static QString under(const QString& hostFolder, const QString& windowsRelative);
 
-    // Whether a file name that came from outside (a server row) names one
-    // file inside its folder: not empty, no path separator, no drive letter
-    // or other colon, not "." or "..", no control character.
+    // Whether a file name that came from outside (a server row, a setting)
+    // names one file inside its folder: no path separator, no drive letter
+    // or other colon, no control character, and not empty, "." or ".." once
+    // Windows has dropped its trailing dots and blanks.
     static bool isSingleName(const QString& name);
 
 private:

@@ -1,4 +1,4 @@
-#include "tests/support/jet4_writer.h"
+#include "tests/support/access_writer.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -46,7 +46,7 @@ int main(int argc, char** argv) {
         tables.push_back(table);
     }
     try {
-        zentrova::test::writeJet4File(args[1], tables);
+        zentrova::test::writeAccessFile(args[1], tables);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "%s\n", e.what());
         return 1;

@@ -45,6 +45,7 @@ void AudioScreen::handOver(ScreenId screen) {
 
 AudioMenu::AudioMenu(PortalContext& context, QWidget* parent)
     : AudioScreen(context, "fix", parent) {
+    setScreenName(audio_messages::title());
     for (int index = 0; index < 2; ++index) {
         const QString name = QStringLiteral("audio%1").arg(index + 1);
         picAudio[index] = addButton(64, index == 0 ? 232 : 400, name, name + QStringLiteral("_2"));
@@ -56,11 +57,14 @@ AudioMenu::AudioMenu(PortalContext& context, QWidget* parent)
     connect(picAudio[1], &ui::PictureButton::clicked, this,
             [this] { handOver(ScreenId::RecordingTest); });
     connect(picBack, &ui::PictureButton::clicked, this, [this] { handOver(ScreenId::Login); });
-    connect(picExit, &ui::PictureButton::clicked, this, [this] { exitAudioMenu(context_); });
+    const auto exit = [this] { exitAudioMenu(context_); };
+    connect(picExit, &ui::PictureButton::clicked, this, exit);
+    setCloseAction(exit);
 }
 
 SpeakerTest::SpeakerTest(PortalContext& context, QWidget* parent)
     : AudioScreen(context, "sound", parent) {
+    setScreenName(QStringLiteral("Speaker Check"));
     picB[0] = addButton(40, 80, QStringLiteral("set1"), QStringLiteral("set1_2"));
     picBack = addButton(728, 0, QStringLiteral("back1"), QStringLiteral("back2"));
     picExit = addButton(864, 0, QStringLiteral("exit1"), QStringLiteral("exit2"));
@@ -69,12 +73,15 @@ SpeakerTest::SpeakerTest(PortalContext& context, QWidget* parent)
         openSoundSettings(context_);
     });
     connect(picBack, &ui::PictureButton::clicked, this, [this] { handOver(ScreenId::AudioMenu); });
-    connect(picExit, &ui::PictureButton::clicked, this, [this] { exitAudioTest(context_); });
+    const auto exit = [this] { exitAudioTest(context_); };
+    connect(picExit, &ui::PictureButton::clicked, this, exit);
+    setCloseAction(exit);
 }
 
 RecordingTest::RecordingTest(PortalContext& context, std::unique_ptr<platform::WaveDevice> device,
                              QWidget* parent)
     : AudioScreen(context, "fix_record", parent), device_(std::move(device)) {
+    setScreenName(QStringLiteral("Recording Check"));
     if (!device_)
         device_ = platform::makeWaveDevice();
     check_ = std::make_unique<RecordingCheck>(context_, *device_);
@@ -110,10 +117,12 @@ RecordingTest::RecordingTest(PortalContext& context, std::unique_ptr<platform::W
         check_->leave();
         handOver(ScreenId::AudioMenu);
     });
-    connect(picExit, &ui::PictureButton::clicked, this, [this] {
+    const auto exit = [this] {
         check_->leave();
         exitAudioTest(context_);
-    });
+    };
+    connect(picExit, &ui::PictureButton::clicked, this, exit);
+    setCloseAction(exit);
 
     // The problem is told over the screen, which stays usable.
     if (!check_->load())

@@ -49,6 +49,8 @@ QLabel* makeText(QWidget* parent, const QString& text, const QRect& place, int p
 
 HelpMenu::HelpMenu(PortalContext& context, QWidget* parent)
     : ui::Screen(QSize(1000, 700), parent), context_(context) {
+    setScreenName(QStringLiteral("Help"));
+    setCloseAction([this] { exitPortal(); });
     build();
     hover_.reset();
 }

@@ -109,6 +109,14 @@ bool installed(const PortalContext& context, const QString& windowsPath) {
 } // namespace
 
 void showDownloadPage(PortalContext& context, const QString& page) {
+    const QString site = vendor_pages::site(context.config);
+    if (!vendor_pages::isWebSite(site)) {
+        context.services.messages.showFailure(
+            {FailureKind::Settings, vendor_pages::notAWebSiteText(),
+             QStringLiteral("[Web] VendorWebSite=\"%1\"; page %2").arg(site, page)},
+            QString(), ui::Icon::Critical);
+        return;
+    }
     context.downloadAddress = context.pageAddress(page);
     context.services.downloadWindow->showModal(context.downloadAddress);
 }
@@ -207,14 +215,10 @@ PatchCheck offerPatch(PortalContext& context, int programNumber, const QString& 
         return PatchCheck::Done;
     }
     const CurrentCourse& course = context.currentCourse;
-    // The server names one file of the course's folder, nothing beyond it.
-    if (!platform::DrivePaths::isSingleName(versionBase + QStringLiteral(".mdb"))) {
-        activity_log::failure(QStringLiteral("version file name \"%1\" of program %2 refused")
-                                  .arg(versionBase)
-                                  .arg(programNumber));
+    const auto named = serverNamedVersionFile(course.installFolder, versionBase, programNumber);
+    if (!named)
         return PatchCheck::NoVersionFile;
-    }
-    const QString versionFile = course.installFolder + versionBase + QStringLiteral(".mdb");
+    const QString& versionFile = *named;
     if (!installed(context, versionFile)) {
         activity_log::note(QStringLiteral("launch ended, no version file ") + versionFile);
         return PatchCheck::NoVersionFile;

@@ -42,7 +42,8 @@ LaunchOutcome launchFromCourseList(PortalContext& context, const CourseTable& co
                                    int programNumber);
 
 // Makes the vendor web site + page the download address and shows it;
-// returns when the user has closed the download window.
+// returns when the user has closed the download window. A site setting that
+// is not a web address is told instead, and no window opens.
 void showDownloadPage(PortalContext& context, const QString& page);
 
 // The course list's answer to a course that is not ready.

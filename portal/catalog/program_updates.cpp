@@ -4,6 +4,7 @@
 #include "common/core/message_boxes.h"
 #include "common/core/vendor_pages.h"
 #include "common/db/connection.h"
+#include "common/platform/drive_paths.h"
 #include "portal/catalog/course_table.h"
 #include "portal/catalog/launch.h"
 #include "portal/catalog/update_check.h"
@@ -23,24 +24,13 @@ const QString kRemoveTitle = QStringLiteral("Corvane English");
 constexpr int kPrepSchool = 15;
 const QString kPrepSchoolPages = QStringLiteral("Ardenly_2016");
 
-// A name of a Windows path that stays where it is: not empty, not "." or
-// "..", nothing that Windows trims away to one of those, no separator or
-// drive.
-bool plainName(const QString& name) {
-    QString trimmed = name;
-    while (trimmed.endsWith(QLatin1Char('.')) || trimmed.endsWith(QLatin1Char(' ')))
-        trimmed.chop(1);
-    return !trimmed.isEmpty() && !name.contains(QLatin1Char('\\')) &&
-           !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char(':'));
-}
-
 // "X:\name\...\name\": a folder that a file name put after it cannot leave.
 bool plainFolder(const QString& folder) {
     if (folder.size() < 4 || !folder[0].isLetter() || folder[1] != QLatin1Char(':') ||
         folder[2] != QLatin1Char('\\') || !folder.endsWith(QLatin1Char('\\')))
         return false;
     const QStringList names = folder.mid(3).chopped(1).split(QLatin1Char('\\'));
-    return std::all_of(names.cbegin(), names.cend(), plainName);
+    return std::all_of(names.cbegin(), names.cend(), platform::DrivePaths::isSingleName);
 }
 
 // Gives up a rebuild. A rollback that fails too is left to the file's
@@ -179,14 +169,17 @@ QString ProgramUpdates::updatePage(int programNumber, const CourseEntry& course)
     const db::Result rows = brev.query(
         QStringLiteral("select * from ZTV_Program where programno = ?"), {programNumber});
     const db::Row* server = rows.empty() ? nullptr : &rows.first();
-    const QString versionFile = course.installFolder +
-                                (server ? server->text(QStringLiteral("pversion")) : QString()) +
-                                QStringLiteral(".mdb");
-    const QString hostPath = context_.hostPath(versionFile);
+    // A name that would lead outside the course's folder reads as no file.
+    const auto versionFile = serverNamedVersionFile(
+        course.installFolder, server ? server->text(QStringLiteral("pversion")) : QString(),
+        programNumber);
+    const QString hostPath = versionFile ? context_.hostPath(*versionFile) : QString();
     if (programNumber == kPrepSchool)
-        return FileCheck(hostPath) == 1 ? vendor_pages::patchPage(kPrepSchoolPages)
-                                        : vendor_pages::secondPatchPage(kPrepSchoolPages);
-    const auto installed = readInstalledVersion(hostPath);
+        return versionFile && FileCheck(hostPath) == 1
+                   ? vendor_pages::patchPage(kPrepSchoolPages)
+                   : vendor_pages::secondPatchPage(kPrepSchoolPages);
+    const auto installed =
+        versionFile ? readInstalledVersion(hostPath) : std::optional<InstalledVersion>();
     const bool patchable = installed && server && !server->isNull(QStringLiteral("lastversion")) &&
                            installed->version == server->text(QStringLiteral("lastversion"));
     return patchable ? vendor_pages::patchPage(course.patchPageKey)
@@ -226,7 +219,8 @@ Removal ProgramUpdates::remove(int programNumber, const QString& program) {
     const auto course = courses_.byNumber(CourseOperation::Delete, programNumber);
     if (course)
         setCurrentCourse(context_.currentCourse, *course);
-    if (!course || !plainFolder(course->installFolder) || !plainName(course->courseKey)) {
+    if (!course || !plainFolder(course->installFolder) ||
+        !platform::DrivePaths::isSingleName(course->courseKey)) {
         const QString detail =
             course ? QStringLiteral("Program number %1: %2")
                          .arg(programNumber)

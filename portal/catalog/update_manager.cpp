@@ -2,6 +2,7 @@
 
 #include "common/core/program_end.h"
 #include "common/core/wait_cursor.h"
+#include "common/ui/input_pause.h"
 #include "common/ui/picture_button.h"
 #include "common/ui/text_label.h"
 #include "portal/session/logout.h"
@@ -25,6 +26,8 @@ constexpr int kDeleteLeft = 790;
 UpdateManagerScreen::UpdateManagerScreen(PortalContext& context, const CourseTable& courses,
                                          QWidget* parent)
     : ui::Screen(QSize(1000, 700), parent), context_(context), updates_(context, courses) {
+    setScreenName(QStringLiteral("Update Manager"));
+    setCloseAction([this] { exitPortal(); });
     build();
     showPage();
 }
@@ -175,6 +178,9 @@ void UpdateManagerScreen::hideRows() {
 }
 
 void UpdateManagerScreen::refresh() {
+    // The refresh lets the screen paint between courses; a click meanwhile
+    // would page, open or remove inside the list's open transaction.
+    const ui::InputPause pause(this);
     hideRows();
     for (ui::PictureButton* button : picDel)
         button->hide();

@@ -4,6 +4,7 @@
 #include "common/core/failure.h"
 #include "common/core/file_check.h"
 #include "common/localdb/local_database.h"
+#include "common/platform/drive_paths.h"
 
 namespace zentrova::portal {
 
@@ -31,6 +32,18 @@ std::optional<QString> launchVersion(const QString& hostPath) {
         logFailure(Failure::from(error));
         return std::nullopt;
     }
+}
+
+std::optional<QString> serverNamedVersionFile(const QString& installFolder, const QString& pversion,
+                                              int programNumber) {
+    const QString name = pversion + QStringLiteral(".mdb");
+    if (!platform::DrivePaths::isSingleName(name)) {
+        activity_log::failure(QStringLiteral("version file name \"%1\" of program %2 refused")
+                                  .arg(pversion)
+                                  .arg(programNumber));
+        return std::nullopt;
+    }
+    return installFolder + name;
 }
 
 std::optional<InstalledVersion> InstalledVersions::of(const QString& hostPath) {

@@ -30,6 +30,12 @@ VersionFileState inspectVersionFile(const QString& hostPath, VersionRow row);
 // a file without rows; nothing when the file is missing or cannot be read.
 std::optional<QString> launchVersion(const QString& hostPath);
 
+// The version file a server row names for a course: the course's install
+// folder (Windows form, ending in "\\") and the row's pversion with ".mdb".
+// Nothing, and a log line, when the name would lead outside that folder.
+std::optional<QString> serverNamedVersionFile(const QString& installFolder, const QString& pversion,
+                                              int programNumber);
+
 // The installed versions met during one check of the catalog: a catalog may
 // list a course number more than once, and its version file is read once.
 class InstalledVersions {

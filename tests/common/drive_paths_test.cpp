@@ -58,3 +58,13 @@ TEST(DrivePaths, RelativePartsAndUnmappedDrives) {
     DrivePaths none;
     EXPECT_FALSE(QFile::exists(none.toHost(QStringLiteral("Q:\\anything.exe"))));
 }
+
+TEST(DrivePaths, ANameFromOutsideStaysInItsFolder) {
+    for (const char* name :
+         {"pVersion_2016.mdb", "Reading_2016", "읽기 2016.mdb", ".hidden", "a.", "a b "})
+        EXPECT_TRUE(DrivePaths::isSingleName(QString::fromUtf8(name))) << name;
+    // Windows drops trailing dots and blanks: ".. " and "..." are the parent.
+    for (const char* name : {"", ".", "..", ".. ", "...", " ", ". .", "..\\x", "../x", "a\\b",
+                             "a/b", "C:x", "C:\\x", "\\\\server\\share", "a\tb"})
+        EXPECT_FALSE(DrivePaths::isSingleName(QString::fromUtf8(name))) << name;
+}

@@ -1,6 +1,8 @@
 #include "common/localdb/local_database.h"
-#include "tests/support/jet4_writer.h"
+#include "tests/support/access_writer.h"
+#include "tests/support/held_file.h"
 #include "tests/support/temp_env.h"
+#include "tests/support/version_files.h"
 
 #include <gtest/gtest.h>
 
@@ -21,18 +23,21 @@ QString makeList(const zentrova::test::TempFolder& dir, int rows) {
 }
 
 using Format = LocalDatabase::Format;
+using zentrova::test::FileFormat;
 
 // The same list as the program that fills it would write it: SQLite or Access.
-QString writeList(const zentrova::test::TempFolder& dir, Format format,
+QString writeList(const zentrova::test::TempFolder& dir, FileFormat format,
                   const std::vector<QVariantList>& rows) {
     using zentrova::test::JetTable;
-    const QString path =
-        dir.file(format == Format::Sqlite ? QStringLiteral("list.db") : QStringLiteral("목록.mdb"));
-    if (format == Format::Access) {
-        zentrova::test::writeJet4File(path, {{QStringLiteral("picture"),
-                                              {{QStringLiteral("FileName"), JetTable::Type::Text},
-                                               {QStringLiteral("size"), JetTable::Type::Long}},
-                                              rows}});
+    const QString path = dir.file(format == FileFormat::Sqlite ? QStringLiteral("list.db")
+                                                               : QStringLiteral("목록.mdb"));
+    if (format != FileFormat::Sqlite) {
+        zentrova::test::writeAccessFile(path,
+                                        {{QStringLiteral("picture"),
+                                          {{QStringLiteral("FileName"), JetTable::Type::Text},
+                                           {QStringLiteral("size"), JetTable::Type::Long}},
+                                          rows}},
+                                        format);
         return path;
     }
     auto db = LocalDatabase::create(path);
@@ -68,11 +73,11 @@ void expectClearError(const QString& path, const char* expected) {
 } // namespace
 
 TEST(LocalDatabase, SqliteAndAccessFilesReadAlike) {
-    for (const Format format : {Format::Sqlite, Format::Access}) {
-        SCOPED_TRACE(format == Format::Sqlite ? "SQLite" : "Access");
+    for (const FileFormat format : zentrova::test::kEveryFileFormat) {
+        SCOPED_TRACE(zentrova::test::nameOf(format));
         zentrova::test::TempFolder dir;
         auto db = LocalDatabase::open(writeList(dir, format, koreanRows(150)));
-        EXPECT_EQ(db.format(), format);
+        EXPECT_EQ(db.format(), format == FileFormat::Sqlite ? Format::Sqlite : Format::Access);
         EXPECT_TRUE(db.hasTable(QStringLiteral("PICTURE")));
         EXPECT_FALSE(db.hasTable(QStringLiteral("SENDFILE")));
         auto rows = db.table(QStringLiteral("Picture"));
@@ -94,9 +99,22 @@ TEST(LocalDatabase, SqliteAndAccessFilesReadAlike) {
     }
 }
 
+TEST(LocalDatabase, AFileAnotherProgramHoldsGivesAClearError) {
+    for (const FileFormat format : {FileFormat::Sqlite, FileFormat::Access}) {
+        SCOPED_TRACE(zentrova::test::nameOf(format));
+        zentrova::test::TempFolder dir;
+        const QString path = writeList(dir, format, koreanRows(3));
+        {
+            const zentrova::test::HeldFile held(path);
+            expectClearError(path, "cannot be read");
+        }
+        EXPECT_EQ(LocalDatabase::open(path).table(QStringLiteral("picture")).count(), 5);
+    }
+}
+
 TEST(LocalDatabase, AccessFileChangesOnlyWhereTheEngineCan) {
     zentrova::test::TempFolder dir;
-    const QString path = writeList(dir, Format::Access, koreanRows(3));
+    const QString path = writeList(dir, FileFormat::Access, koreanRows(3));
     {
         auto db = LocalDatabase::open(path);
         auto rows = db.table(QStringLiteral("picture"));
@@ -116,24 +134,35 @@ TEST(LocalDatabase, AccessFileChangesOnlyWhereTheEngineCan) {
 }
 
 TEST(LocalDatabase, DamagedAccessFilesGiveClearErrors) {
-    zentrova::test::TempFolder dir;
-    const QByteArray good = zentrova::test::jet4File(
-        {{QStringLiteral("pversion"), {{QStringLiteral("pversion")}}, {{QStringLiteral("V1")}}}});
-    QByteArray catalogGone = good;
-    catalogGone.replace(2 * 4096, 4096, QByteArray(4096, '\x5a'));
+    using zentrova::test::AccessFormat;
     const struct {
-        const char* name;
-        QByteArray bytes;
-        const char* expected;
-    } cases[] = {
-        {"header_only.mdb", good.left(4096), "cut short"},
-        {"cut.mdb", good.left(good.size() - 100), "cut short"},
-        {"last_page_gone.mdb", good.left(good.size() - 4096), "cannot be"},
-        {"catalog_damaged.mdb", catalogGone, "cannot be"},
-        {"no_such_table.mdb", good, "no such table"},
-    };
-    for (const auto& c : cases)
-        expectClearError(dir.write(QString::fromUtf8(c.name), c.bytes), c.expected);
+        AccessFormat format;
+        int page;
+    } formats[] = {
+        {AccessFormat::Jet3, 2048}, {AccessFormat::Jet4, 4096}, {AccessFormat::Ace, 4096}};
+    for (const auto& [format, page] : formats) {
+        SCOPED_TRACE(page);
+        zentrova::test::TempFolder dir;
+        const QByteArray good = zentrova::test::accessFile({{QStringLiteral("pversion"),
+                                                             {{QStringLiteral("pversion")}},
+                                                             {{QStringLiteral("V1")}}}},
+                                                           format);
+        QByteArray catalogGone = good;
+        catalogGone.replace(2 * page, page, QByteArray(page, '\x5a'));
+        const struct {
+            const char* name;
+            QByteArray bytes;
+            const char* expected;
+        } cases[] = {
+            {"header_only.mdb", good.left(page), "cut short"},
+            {"cut.mdb", good.left(good.size() - 100), "cut short"},
+            {"last_page_gone.mdb", good.left(good.size() - page), "cannot be"},
+            {"catalog_damaged.mdb", catalogGone, "cannot be"},
+            {"no_such_table.mdb", good, "no such table"},
+        };
+        for (const auto& c : cases)
+            expectClearError(dir.write(QString::fromUtf8(c.name), c.bytes), c.expected);
+    }
 }
 
 TEST(LocalRowSet, MovesInStoredOrder) {

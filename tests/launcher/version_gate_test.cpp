@@ -2,11 +2,13 @@
 #include "common/core/wait_cursor.h"
 #include "launcher/version_gate.h"
 #include "tests/launcher/launcher_world.h"
+#include "tests/support/held_file.h"
 #include "tests/support/recording_download_window.h"
 #include "tests/support/recording_ui.h"
 
 #include <QFile>
 #include <gtest/gtest.h>
+#include <optional>
 
 using namespace zentrova;
 using test::VersionRow;
@@ -36,6 +38,9 @@ enum class VersionFile {
     AccessRows,   // as the installer writes it: an Access file
     AccessNoRows, // an Access file whose table has no row
     AccessCut,    // an Access file cut short
+    AccessHeld,   // an Access file another program holds while the gate runs
+    Jet3Rows,     // an older installer's Access file
+    AceRows,      // a newer installer's Access file
 };
 enum class Server {
     Rows,            // Brev_p_updateversion holds the case's rows
@@ -88,6 +93,12 @@ protected:
             world_.writeVersionFile({}, test::FileFormat::Access);
         else if (c.file == VersionFile::AccessCut)
             cutVersionFile();
+        else if (c.file == VersionFile::AccessHeld)
+            holdVersionFile();
+        else if (c.file == VersionFile::Jet3Rows)
+            world_.writeVersionFile(c.versions, test::FileFormat::AccessJet3);
+        else if (c.file == VersionFile::AceRows)
+            world_.writeVersionFile(c.versions, test::FileFormat::AccessAce);
         arrangeServer(c);
     }
 
@@ -96,6 +107,11 @@ protected:
         world_.writeVersionFile({QStringLiteral("V2.0")}, test::FileFormat::Access);
         QFile file(world_.portalFile(QStringLiteral("pversion_2014.mdb")));
         ASSERT_TRUE(file.resize(file.size() - 4096));
+    }
+
+    void holdVersionFile() {
+        world_.writeVersionFile({QStringLiteral("V2.0")}, test::FileFormat::Access);
+        held_.emplace(world_.portalFile(QStringLiteral("pversion_2014.mdb")));
     }
 
     void arrangeServer(const GateCase& c) {
@@ -140,6 +156,7 @@ protected:
     test::RecordingMessageBoxes messages_;
     test::RecordingStarter starter_;
     test::RecordingProgramEnd end_;
+    std::optional<test::HeldFile> held_;
 };
 
 TEST_P(VersionGateTable, OpensThePageTheVersionsCallForThenStartsThePortal) {
@@ -219,6 +236,9 @@ const GateCase kCases[] = {
     {"AccessFileLastVersion",         Portal::Installed, VersionFile::AccessRows, {"V1.9"},    Server::Rows,            kCurrentV20,    User::ClosesPage,     "_Patch2.html",  true},
     {"AccessFileEmptyIsV11",          Portal::Installed, VersionFile::AccessNoRows, {},        Server::Rows,            {{kPortal, "V1.1", "V1.0"}}, User::ClosesPage, nullptr,  true},
     {"AccessFileCutComparesEmpty",    Portal::Installed, VersionFile::AccessCut, {},           Server::Rows,            kCurrentV20,    User::ClosesPage,     "_Patch.html",   true},
+    {"Jet3FileLastVersion",           Portal::Installed, VersionFile::Jet3Rows, {"V1.9"},      Server::Rows,            kCurrentV20,    User::ClosesPage,     "_Patch2.html",  true},
+    {"AceFileCurrent",                Portal::Installed, VersionFile::AceRows, {"V2.0"},       Server::Rows,            kCurrentV20,    User::ClosesPage,     nullptr,         true},
+    {"AccessFileHeldComparesEmpty",   Portal::Installed, VersionFile::AccessHeld, {},          Server::Rows,            kCurrentV20,    User::ClosesPage,     "_Patch.html",   true},
 };
 // clang-format on
 

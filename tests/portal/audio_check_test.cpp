@@ -23,6 +23,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace zentrova;
@@ -384,7 +385,7 @@ TEST_F(AudioCheckTest, ButtonsLeadFromScreenToScreen) {
     EXPECT_EQ(portal.programEnd.ends, 0);
 }
 
-TEST_F(AudioCheckTest, ExitsClearExactlyTheirKeys) {
+TEST_F(AudioCheckTest, ExitsAndCloseRequestsClearExactlyTheirKeys) {
     writeSounds();
     const std::vector<QString> logout{
         QStringLiteral("KestraUser/UserID="), QStringLiteral("Brevanta/Password="),
@@ -401,20 +402,33 @@ TEST_F(AudioCheckTest, ExitsClearExactlyTheirKeys) {
     SpeakerTest speaker(portal.context());
     RecordingTest recording(portal.context());
     const struct {
-        const char* name;
+        const char* title;
+        ui::Screen* screen;
         ui::PictureButton* exit;
         std::vector<QString> writes;
     } cases[] = {
-        {"menu", menu.picExit, menuExit},
-        {"speaker test", speaker.picExit, testExit},
-        {"recording test", recording.picExit, testExit},
+        {"Zentrova — Audio Check", &menu, menu.picExit, menuExit},
+        {"Zentrova — Speaker Check", &speaker, speaker.picExit, testExit},
+        {"Zentrova — Recording Check", &recording, recording.picExit, testExit},
     };
     for (const auto& c : cases) {
-        portal.settingWrites().clear();
-        const int ends = portal.programEnd.ends;
-        QTest::mouseClick(c.exit, Qt::LeftButton);
-        EXPECT_EQ(portal.settingWrites(), c.writes) << c.name;
-        EXPECT_EQ(portal.programEnd.ends, ends + 1) << c.name;
+        SCOPED_TRACE(c.title);
+        EXPECT_EQ(c.screen->windowTitle(), QString::fromUtf8(c.title));
+        // The exit button, then a close request of the window system (Alt+F4).
+        const std::function<void()> exits[] = {
+            [&] { QTest::mouseClick(c.exit, Qt::LeftButton); },
+            [&] {
+                c.screen->show();
+                c.screen->close();
+            },
+        };
+        for (const auto& exit : exits) {
+            portal.settingWrites().clear();
+            const int ends = portal.programEnd.ends;
+            exit();
+            EXPECT_EQ(portal.settingWrites(), c.writes);
+            EXPECT_EQ(portal.programEnd.ends, ends + 1);
+        }
     }
 }
 

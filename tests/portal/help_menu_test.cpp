@@ -1,3 +1,4 @@
+#include "common/core/vendor_pages.h"
 #include "common/ui/picture_button.h"
 #include "portal/app/screen_flow.h"
 #include "portal/catalog/course_table.h"
@@ -69,6 +70,23 @@ TEST(HelpMenu, EachItemOpensItsPageOrScreen) {
     EXPECT_TRUE(menu.picMenu[6]->shownPath().endsWith(QStringLiteral("button/server1.jpg")));
 }
 
+TEST(HelpMenu, AVendorSiteThatIsNotAWebAddressIsToldAndOpensNoWindow) {
+    for (const char* site : {"", "download", "ftp://vendor.test/", "http://"}) {
+        SCOPED_TRACE(site);
+        PortalFixture portal(QStringLiteral("12345678"),
+                             QStringLiteral("[Web]\nVendorWebSite=") + QLatin1String(site));
+        HelpMenu menu(portal.context());
+        QTest::mouseClick(menu.picMenu[5], Qt::LeftButton); // the site itself
+        QTest::mouseClick(menu.picMenu[0], Qt::LeftButton); // a page below it
+        EXPECT_TRUE(portal.downloads.addresses.empty());
+        ASSERT_EQ(portal.messages.boxes.size(), 2u);
+        for (const auto& box : portal.messages.boxes) {
+            EXPECT_TRUE(box.text.startsWith(vendor_pages::notAWebSiteText()));
+            EXPECT_EQ(box.icon, ui::Icon::Critical);
+        }
+    }
+}
+
 TEST(HelpMenu, AudioAndBackHandOverToTheirScreens) {
     struct Case {
         ui::PictureButton* (*button)(HelpMenu&);
@@ -118,7 +136,7 @@ TEST(HelpMenu, ServerItemShowsTheTestProductsVersionWhenTheServerHasIt) {
     }
 }
 
-TEST(ScreenExits, BackAndExitClearExactlyTheirKeysInOrder) {
+TEST(ScreenExits, BackExitAndACloseRequestClearExactlyTheirKeysInOrder) {
     struct Case {
         const char* name;
         std::function<void(PortalFixture&, const CourseTable&)> press;
@@ -138,6 +156,26 @@ TEST(ScreenExits, BackAndExitClearExactlyTheirKeysInOrder) {
          [](PortalFixture& p, const CourseTable&) {
              HelpMenu menu(p.context());
              QTest::mouseClick(menu.PicExit, Qt::LeftButton);
+         },
+         logoutThen({"Brevanta/UserID", "KestraUser/UserID", "Corvane2013/UserID",
+                     "Corvane2013/AcademyType"}),
+         1},
+        {"update manager close request",
+         [](PortalFixture& p, const CourseTable& courses) {
+             UpdateManagerScreen screen(p.context(), courses);
+             EXPECT_EQ(screen.windowTitle(), QStringLiteral("Zentrova — Update Manager"));
+             screen.show();
+             screen.close(); // Alt+F4, the window manager's close
+         },
+         logoutThen({"Brevanta/UserID", "Brevanta/AcademyType", "Corvane2013/UserID",
+                     "Corvane2013/AcademyType"}),
+         1},
+        {"help menu close request",
+         [](PortalFixture& p, const CourseTable&) {
+             HelpMenu menu(p.context());
+             EXPECT_EQ(menu.windowTitle(), QStringLiteral("Zentrova — Help"));
+             menu.show();
+             menu.close();
          },
          logoutThen({"Brevanta/UserID", "KestraUser/UserID", "Corvane2013/UserID",
                      "Corvane2013/AcademyType"}),

@@ -3,7 +3,8 @@
 #include "portal/catalog/update_check.h"
 #include "portal/catalog/version_file.h"
 #include "tests/portal/portal_fixture.h"
-#include "tests/support/jet4_writer.h"
+#include "tests/support/access_writer.h"
+#include "tests/support/held_file.h"
 
 #include <gtest/gtest.h>
 
@@ -154,7 +155,7 @@ TEST(UpdateCheck, ReadsAccessVersionFilesAndSetsAsideAnAccessList) {
     // An update list an older installation left as an Access file.
     using test::JetTable;
     const QString listPath = portal::updateListPath(portal.context());
-    test::writeJet4File(
+    test::writeAccessFile(
         listPath,
         {{QStringLiteral("corvane_Update"),
           {{QStringLiteral("program")},
@@ -207,8 +208,8 @@ TEST(UpdateCheck, ReadsAccessVersionFilesAndSetsAsideAnAccessList) {
 }
 
 TEST(VersionFile, SqliteAndAccessFilesGiveTheSameVersions) {
-    for (const auto format : {test::FileFormat::Sqlite, test::FileFormat::Access}) {
-        SCOPED_TRACE(format == test::FileFormat::Sqlite ? "SQLite" : "Access");
+    for (const auto format : test::kEveryFileFormat) {
+        SCOPED_TRACE(test::nameOf(format));
         test::TempFolder dir;
         const QString two = dir.file(QStringLiteral("two/pVersion_2016.mdb"));
         const QString none = dir.file(QStringLiteral("none/pVersion_2016.mdb"));
@@ -226,5 +227,11 @@ TEST(VersionFile, SqliteAndAccessFilesGiveTheSameVersions) {
         EXPECT_FALSE(portal::readInstalledVersion(none));
         EXPECT_EQ(portal::launchVersion(none), QStringLiteral("V1.1"));
         EXPECT_FALSE(portal::launchVersion(dir.file(QStringLiteral("gone.mdb"))));
+        {
+            const test::HeldFile held(two); // an installer is writing it
+            EXPECT_FALSE(portal::launchVersion(two));
+            EXPECT_FALSE(portal::readInstalledVersion(two));
+        }
+        EXPECT_EQ(portal::launchVersion(two), QStringLiteral("V2.1"));
     }
 }

@@ -5,6 +5,7 @@
 #include "portal/catalog/update_check.h"
 #include "portal/catalog/update_manager.h"
 #include "tests/portal/portal_fixture.h"
+#include "tests/support/mouse.h"
 
 #include <QDir>
 #include <QFile>
@@ -207,6 +208,26 @@ TEST_F(UpdateManagerTest, RefreshListsEveryInstalledCourseOnceWithDeleteButtonsO
     EXPECT_TRUE(portal.messages.boxes.empty());
 }
 
+TEST_F(UpdateManagerTest, ARefreshTakesNoClicksUntilItHasFinished) {
+    serverRow(portal, 1, QStringLiteral("Reading_2016"), QStringLiteral("V3"),
+              QStringLiteral("V2"));
+    portal.writeVersionFile(kCourses[0].versionFile, {QStringLiteral("V2")});
+    UpdateManagerScreen screen(portal.context(), courses);
+    screen.show();
+
+    // The exit button's click waits for the refresh to let the window system in.
+    test::clickQueued(screen.picClose);
+    QTest::mouseClick(screen.PicFresh, Qt::LeftButton);
+    EXPECT_EQ(portal.programEnd.ends, 0);
+    EXPECT_TRUE(portal.settingWrites().empty());
+    EXPECT_EQ(titles(screen), QStringList{QStringLiteral("Reading_2016")});
+
+    // Afterwards the same click exits.
+    test::clickQueued(screen.picClose);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(portal.programEnd.ends, 1);
+}
+
 TEST_F(UpdateManagerTest, ARefreshThatLosesTheServerLeavesTheListAsItWas) {
     seedList(12);
     ProgramUpdates updates(portal.context(), courses);
@@ -297,6 +318,42 @@ TEST(UpdateManagerPages, FullAndUpdateButtonsOpenTheRightPage) {
                   QStringLiteral("http://vendor.test/download/") + QLatin1String(c.page));
         EXPECT_EQ(portal.context().downloadAddress, portal.downloads.addresses[0]);
         EXPECT_TRUE(portal.messages.boxes.empty());
+    }
+}
+
+TEST(UpdateManagerPages, AVersionFileNameFromTheServerNeverLeadsOutOfTheCourseFolder) {
+    struct Case {
+        int number;
+        const char* pversion;
+        const char* outside; // a version file at the server's lastversion
+        const char* page;    // as when the course's version file is missing
+    };
+    const Case cases[] = {
+        {1, "..\\Speaking\\pVer_Reading", "C:\\Kestrasoft\\Kestra2013\\Speaking\\pVer_Reading.mdb",
+         "C_Reading_2013.html"},
+        {1, "sub\\..\\..\\Speaking\\pVer", "C:\\Kestrasoft\\Kestra2013\\Speaking\\pVer.mdb",
+         "C_Reading_2013.html"},
+        {15, "..\\Meridan\\pVer", "C:\\Meridan\\pVer.mdb", "C_Ardenly_2016_Patch2.html"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pversion);
+        PortalFixture portal;
+        const CourseTable courses(CourseNames::fromConfig(portal.context().config));
+        serverRow(portal, c.number, QStringLiteral("Course"), QStringLiteral("V3"),
+                  QStringLiteral("V2"), QLatin1String(c.pversion));
+        portal.writeVersionFile(QLatin1String(c.outside), {QStringLiteral("V2")});
+        // The course's own folder is there, so a path through it resolves.
+        portal.writeVersionFile((c.number == 15 ? QStringLiteral("C:\\Ardenly_2016\\")
+                                                : K2013 + QStringLiteral("Reading\\")) +
+                                    QStringLiteral("pVersion_2016.mdb"),
+                                {QStringLiteral("V0")});
+
+        ProgramUpdates updates(portal.context(), courses);
+        updates.openPage(c.number, PageMode::Update);
+
+        ASSERT_EQ(portal.downloads.addresses.size(), 1u);
+        EXPECT_EQ(portal.downloads.addresses[0],
+                  QStringLiteral("http://vendor.test/download/") + QLatin1String(c.page));
     }
 }
 

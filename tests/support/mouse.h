@@ -14,4 +14,14 @@ inline void moveMouseOver(QWidget* widget) {
     QApplication::sendEvent(widget, &move);
 }
 
+// A left click on a widget that waits in the event queue, as a click made
+// while long work keeps the window thread busy.
+inline void clickQueued(QWidget* widget) {
+    const QPointF at(3, 3);
+    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease})
+        QCoreApplication::postEvent(widget, new QMouseEvent(type, at, widget->mapToGlobal(at),
+                                                            Qt::LeftButton, Qt::LeftButton,
+                                                            Qt::NoModifier));
+}
+
 } // namespace zentrova::test

@@ -1,11 +1,24 @@
 #pragma once
 
+#include "tests/support/access_writer.h"
+
 #include <QString>
 #include <QStringList>
 
 namespace zentrova::test {
 
-enum class FileFormat { Sqlite, Access };
+// The kinds of local database file the programs meet: SQLite, which they
+// write themselves, and the Access files of the course installers and of the
+// program that fills the FTP lists, as Jet 4 (the usual), Jet 3 or ACE.
+enum class FileFormat { Sqlite, Access, AccessJet3, AccessAce };
+inline constexpr FileFormat kEveryFileFormat[] = {FileFormat::Sqlite, FileFormat::Access,
+                                                  FileFormat::AccessJet3, FileFormat::AccessAce};
+const char* nameOf(FileFormat format);
+
+// Writes the tables in an Access file of that kind; throws std::runtime_error
+// for SQLite or when it cannot.
+void writeAccessFile(const QString& hostPath, const std::vector<JetTable>& tables,
+                     FileFormat format);
 
 // A program's version file as its installer writes it: table pversion
 // (pversion text, version1 and version2 integers), one row per version in

@@ -2,6 +2,7 @@
 #include "tests/tools/tool_rig.h"
 #include "tools/download/download_batch.h"
 #include "tools/download/download_window.h"
+#include "tools/remove/remove_batch.h"
 #include "tools/remove/remove_window.h"
 
 #include <QDir>
@@ -45,7 +46,7 @@ std::vector<Tool> bothTools() {
              return rig.client(config);
          },
          [](ftp::FtpClient& client, const QString& listPath) {
-             return download::runDownloadWindow(client, listPath);
+             return download::runDownloadWindow(client, listPath, report);
          },
          [](const ToolRig& rig, const QStringList&) {
              return test::filesBelow(rig.localFolder());

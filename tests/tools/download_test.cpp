@@ -1,14 +1,18 @@
+#include "tests/tools/recorded_notices.h"
 #include "tests/tools/recording_client.h"
 #include "tests/tools/tool_rig.h"
 #include "tools/download/download_window.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QTcpServer>
+#include <functional>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <utility>
 
 using namespace zentrova;
+using test::RecordedNotices;
 using test::RecordingClient;
 using test::ToolRig;
 
@@ -23,8 +27,16 @@ QString getText(const QString& name) {
 }
 
 // Runs the tool as its program does: the window starts the batch by itself.
+int runTool(ftp::FtpClient& client, const QString& listPath, ui::MessageBoxes& notices) {
+    return download::runDownloadWindow(client, listPath, notices);
+}
+
+// The same, for a run that must show nothing.
 int runTool(ftp::FtpClient& client, const QString& listPath) {
-    return download::runDownloadWindow(client, listPath);
+    RecordedNotices notices;
+    const int exitCode = runTool(client, listPath, notices);
+    EXPECT_EQ(notices.shown, QStringList());
+    return exitCode;
 }
 
 } // namespace
@@ -53,7 +65,7 @@ TEST(DownloadTool, FetchesEveryListedPictureInStoredOrderOverOneSession) {
                   rig.served(QStringLiteral("Fennimo_2013/") + name))
             << name.toStdString();
     EXPECT_EQ(test::filesBelow(rig.localFolder()).size(), names.size());
-    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    EXPECT_FALSE(platform::waitPointerShown());
 }
 
 // The list as the program outside fills it: an Access file. Where it cannot
@@ -67,9 +79,11 @@ TEST(DownloadTool, AnAccessListIsFinishedOnceAndASecondRunFetchesNothingAgain) {
     rig.serve(QStringLiteral("Fennimo_2013/사진 1.jpg"));
     rig.writeList(kList, kTable, names, test::FileFormat::Access);
     const auto real = rig.client();
+    RecordedNotices notices;
     {
         RecordingClient client(*real);
-        EXPECT_EQ(runTool(client, rig.toolFile(kList)), 1); // later.jpg is not there yet
+        // later.jpg is not there yet
+        EXPECT_EQ(runTool(client, rig.toolFile(kList), notices), 1);
         EXPECT_EQ(client.calls.count(QStringLiteral("request")), 3);
     }
     EXPECT_EQ(test::readAll(rig.localFolder() + QStringLiteral("/사진 1.jpg")),
@@ -77,14 +91,22 @@ TEST(DownloadTool, AnAccessListIsFinishedOnceAndASecondRunFetchesNothingAgain) {
     const bool journal = QFileInfo::exists(rig.toolFile(kList + QStringLiteral(".done")));
     if (journal) {
         EXPECT_EQ(rig.listed(kList, kTable), names);
-        EXPECT_TRUE(rig.logText().contains(QStringLiteral("cannot be changed")));
+        // Told once for the batch, not once per row.
+        ASSERT_EQ(notices.shown.size(), 1);
+        EXPECT_TRUE(notices.shown[0].contains(QStringLiteral("cannot be changed")));
+        EXPECT_TRUE(notices.shown[0].contains(QStringLiteral("DownFile2.mdb.done")));
+        EXPECT_EQ(notices.icons, QList<ui::Icon>{ui::Icon::Information});
+        EXPECT_TRUE(notices.pointerWasDefault);
     } else {
         EXPECT_EQ(rig.listed(kList, kTable), QStringList{QStringLiteral("later.jpg")});
+        EXPECT_TRUE(notices.shown.isEmpty());
     }
 
     rig.serve(QStringLiteral("Fennimo_2013/later.jpg"));
     RecordingClient again(*real);
-    EXPECT_EQ(runTool(again, rig.toolFile(kList)), 0);
+    RecordedNotices againNotices;
+    EXPECT_EQ(runTool(again, rig.toolFile(kList), againNotices), 0);
+    EXPECT_EQ(againNotices.shown.size(), journal ? 1 : 0);
     EXPECT_EQ(again.calls, QStringList({QStringLiteral("request"), getText(names[2]),
                                         QStringLiteral("Cancel")}));
     RecordingClient third(*real);
@@ -109,8 +131,60 @@ TEST(DownloadTool, MissingListFileEndsSilentlyWithTheDefaultPointer) {
 
     EXPECT_EQ(runTool(client, rig.toolFile(kList)), 1);
     EXPECT_TRUE(client.calls.isEmpty());
-    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    EXPECT_FALSE(platform::waitPointerShown());
     EXPECT_TRUE(rig.logText().contains(QStringLiteral("missing")));
+}
+
+// A list that is there but cannot be used stops the tool like a missing one,
+// but the user is told why, once, with the pointer back to normal.
+TEST(DownloadTool, UnreadableListFileIsShownOnceAndNothingIsFetched) {
+    struct Case {
+        const char* what;
+        std::function<void(const ToolRig&)> spoil;
+    };
+    sqlite3* holder = nullptr;
+    const Case cases[] = {
+        {"not a database",
+         [](const ToolRig& rig) {
+             QFile file(rig.toolFile(kList));
+             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+             file.write(QByteArray(4096, 'x'));
+         }},
+        {"no picture table",
+         [](const ToolRig& rig) { rig.writeList(kList, QStringLiteral("other"), {"a.jpg"}); }},
+        {"Access file cut short",
+         [](const ToolRig& rig) {
+             rig.writeList(kList, kTable, {"a.jpg"}, test::FileFormat::Access);
+             QFile file(rig.toolFile(kList));
+             ASSERT_TRUE(file.resize(700));
+         }},
+        {"locked by the program that fills it",
+         [&](const ToolRig& rig) {
+             rig.writeList(kList, kTable, {"a.jpg"});
+             ASSERT_EQ(sqlite3_open(rig.toolFile(kList).toUtf8().constData(), &holder), SQLITE_OK);
+             ASSERT_EQ(sqlite3_exec(holder, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr),
+                       SQLITE_OK);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ToolRig rig;
+        rig.serve(QStringLiteral("Fennimo_2013/a.jpg"));
+        c.spoil(rig);
+        const auto real = rig.client();
+        RecordingClient client(*real);
+        RecordedNotices notices;
+
+        EXPECT_EQ(runTool(client, rig.toolFile(kList), notices), 1);
+        sqlite3_close(std::exchange(holder, nullptr));
+        EXPECT_TRUE(client.calls.isEmpty());
+        EXPECT_TRUE(test::filesBelow(rig.localFolder()).isEmpty());
+        ASSERT_EQ(notices.shown.size(), 1);
+        EXPECT_TRUE(notices.shown[0].contains(QStringLiteral("cannot be read")));
+        EXPECT_TRUE(notices.shown[0].contains(kList));
+        EXPECT_TRUE(notices.pointerWasDefault);
+        EXPECT_FALSE(platform::waitPointerShown());
+    }
 }
 
 // Windows ignores letter case: the copy already there is replaced, not joined

@@ -1,17 +1,19 @@
 #include "common/localdb/local_database.h"
+#include "tests/tools/recorded_notices.h"
 #include "tests/tools/recording_client.h"
 #include "tests/tools/tool_rig.h"
 #include "tools/ftp/ftp_job.h"
 #include "tools/ftp/ftp_settings.h"
+#include "tools/remove/remove_batch.h"
 #include "tools/remove/remove_window.h"
 
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <functional>
 #include <gtest/gtest.h>
 #include <stdexcept>
 
 using namespace zentrova;
+using test::RecordedNotices;
 using test::RecordingClient;
 using test::ToolRig;
 
@@ -19,21 +21,6 @@ namespace {
 
 const QString kList = QStringLiteral("SENDFILE_2016.mdb");
 const QString kTable = QStringLiteral("SENDFILE");
-
-// Records the remover's error messages and whether the pointer was back to
-// normal when each was shown.
-class RecordingErrorReport final : public ui::MessageBoxes {
-public:
-    void show(const QString& text, const QString& title, ui::Icon icon) override {
-        shown << title + QStringLiteral(" | ") + text;
-        pointerWasDefault = QGuiApplication::overrideCursor() == nullptr;
-        critical = icon == ui::Icon::Critical;
-    }
-    bool askYesNo(const QString&, const QString&, ui::Icon) override { return false; }
-    QStringList shown;
-    bool pointerWasDefault = false;
-    bool critical = false;
-};
 
 int runTool(ftp::FtpClient& client, const QString& listPath, ui::MessageBoxes& report) {
     return remove::runRemoveWindow(client, listPath, report);
@@ -53,7 +40,7 @@ TEST(Remover, DeletesEveryListedFileInStoredOrder) {
     rig.writeList(kList, kTable, {QStringLiteral("old.wav"), QStringLiteral("녹음 2.wav")});
     const auto real = rig.deleteClient();
     RecordingClient client(*real);
-    RecordingErrorReport report;
+    RecordedNotices report;
 
     EXPECT_EQ(runTool(client, rig.toolFile(kList), report), 0);
 
@@ -66,7 +53,7 @@ TEST(Remover, DeletesEveryListedFileInStoredOrder) {
     EXPECT_EQ(test::filesBelow(rig.serverFolder()),
               QStringList{QStringLiteral("Corvane_2016/stays.wav")});
     EXPECT_TRUE(report.shown.isEmpty());
-    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    EXPECT_FALSE(platform::waitPointerShown());
 }
 
 // 550 answers a missing file, a refusal and a folder alike; only a file that
@@ -100,7 +87,7 @@ TEST(Remover, OnlyAFileThatIsNotThereCountsAsDone) {
         config.set(QStringLiteral("Ftp/User"), c.user);
         config.set(QStringLiteral("Ftp/Password"), c.password);
         const auto client = rig.deleteClient(config);
-        RecordingErrorReport report;
+        RecordedNotices report;
 
         EXPECT_EQ(runTool(*client, rig.toolFile(kList), report), 1);
         EXPECT_EQ(rig.listed(kList, kTable), c.kept);
@@ -120,7 +107,7 @@ TEST(Remover, DeletesNamesWithSpacesAndColons) {
         rig.serve(QStringLiteral("Corvane_2016/") + name);
     rig.writeList(kList, kTable, names);
     const auto client = rig.deleteClient();
-    RecordingErrorReport report;
+    RecordedNotices report;
 
     EXPECT_EQ(runTool(*client, rig.toolFile(kList), report), 0);
     EXPECT_TRUE(rig.listed(kList, kTable).isEmpty());
@@ -131,14 +118,14 @@ TEST(Remover, MissingListFileIsReportedWithItsNumberThenStops) {
     ToolRig rig;
     const auto real = rig.deleteClient();
     RecordingClient client(*real);
-    RecordingErrorReport report;
+    RecordedNotices report;
 
     EXPECT_EQ(runTool(client, rig.toolFile(kList), report), 1);
     ASSERT_EQ(report.shown.size(), 1);
     EXPECT_TRUE(report.shown[0].contains(QStringLiteral("Error 2:\r\n\r\n")));
     EXPECT_TRUE(report.shown[0].contains(QStringLiteral("missing")));
     EXPECT_TRUE(report.pointerWasDefault);
-    EXPECT_TRUE(report.critical);
+    EXPECT_EQ(report.icons, QList<ui::Icon>{ui::Icon::Critical});
     EXPECT_TRUE(client.calls.isEmpty());
 }
 
@@ -147,7 +134,7 @@ TEST(Remover, EmptyListEndsWithoutContactingTheServer) {
     rig.writeList(kList, kTable, {});
     const auto real = rig.deleteClient();
     RecordingClient client(*real);
-    RecordingErrorReport report;
+    RecordedNotices report;
 
     EXPECT_EQ(runTool(client, rig.toolFile(kList), report), 0);
     EXPECT_EQ(client.calls, QStringList{QStringLiteral("Cancel")});
@@ -167,7 +154,7 @@ TEST(Remover, ServerStoppedMidBatchKeepsTheUnfinishedRows) {
         ftp::waitForAnswers(client);
         rig.server.stop();
     };
-    RecordingErrorReport report;
+    RecordedNotices report;
 
     EXPECT_EQ(runTool(client, rig.toolFile(kList), report), 1);
     EXPECT_EQ(rig.listed(kList, kTable),
@@ -189,7 +176,7 @@ TEST(Remover, RefusedNamesKeepTheirRowsAndTouchNothing) {
         QStringLiteral("x\nDELE Corvane_2016/keep.wav")};
     rig.writeList(kList, kTable, refused + QStringList{QStringLiteral("ok.wav")});
     const auto client = rig.deleteClient();
-    RecordingErrorReport report;
+    RecordedNotices report;
 
     EXPECT_EQ(runTool(*client, rig.toolFile(kList), report), 1);
     EXPECT_EQ(rig.listed(kList, kTable), refused);

@@ -2,13 +2,15 @@
 
 #include "common/core/activity_log.h"
 #include "common/localdb/local_database.h"
-#include "tests/support/jet4_writer.h"
+#include "tests/support/access_writer.h"
 #include "tools/download/download_batch.h"
+#include "tools/ftp/batch_window.h"
 
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QRandomGenerator>
+#include <gtest/gtest.h>
 
 namespace zentrova::test {
 namespace {
@@ -17,6 +19,13 @@ QString makeFolder(const QString& path) {
     QDir().mkpath(path);
     return path;
 }
+
+// The hourglass goes where the tools' own programs put it, over their window.
+class ToolPointer final : public ::testing::Environment {
+public:
+    void SetUp() override { ftp::installToolPointer(); }
+};
+const auto* const toolPointer = ::testing::AddGlobalTestEnvironment(new ToolPointer);
 
 } // namespace
 
@@ -52,8 +61,8 @@ void ToolRig::writeList(const QString& listFile, const QString& table, const QSt
         std::vector<QVariantList> rows;
         for (const QString& name : names)
             rows.push_back({name, QStringLiteral("2016-03-02")});
-        writeJet4File(toolFile(listFile),
-                      {{table, {{QStringLiteral("FileName")}, {QStringLiteral("Added")}}, rows}});
+        writeAccessFile(toolFile(listFile),
+                        {{table, {{QStringLiteral("FileName")}, {QStringLiteral("Added")}}, rows}});
         return;
     }
     auto db = localdb::LocalDatabase::create(toolFile(listFile));

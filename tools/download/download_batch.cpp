@@ -1,12 +1,10 @@
 #include "tools/download/download_batch.h"
 
-#include "common/core/activity_log.h"
 #include "common/core/failure.h"
-#include "common/core/wait_cursor.h"
 #include "tools/ftp/file_name.h"
 #include "tools/ftp/ftp_operation.h"
-#include "tools/ftp/list_batch.h"
 
+#include <QFileInfo>
 #include <exception>
 
 namespace zentrova::download {
@@ -16,14 +14,20 @@ QString pictureOperation(const QString& fileName) {
                              QLatin1String(kLocalFolder) + fileName);
 }
 
-int runDownloadBatch(ftp::FtpClient& client, const QString& listPath) {
+ftp::BatchEnd runDownloadBatch(ftp::FtpClient& client, const QString& listPath) {
+    const ftp::ListBatchPlan plan{listPath, QStringLiteral("picture"), &ftp::getRefusalOf,
+                                  &pictureOperation};
     try {
-        const ftp::BatchSummary summary = ftp::runListBatch(
-            client, {listPath, QStringLiteral("picture"), &ftp::getRefusalOf, &pictureOperation});
-        return summary.kept == 0 ? 0 : 1;
+        return ftp::endOf(plan, ftp::runListBatch(client, plan));
     } catch (const std::exception& error) {
-        logFailure(Failure::from(error));
-        return 1;
+        const Failure failure = Failure::from(error);
+        ftp::BatchEnd end;
+        if (failure.kind == FailureKind::LocalFile && QFileInfo::exists(listPath))
+            end.error = failure.withUserText(
+                QStringLiteral("The download stopped: the list of files to fetch cannot be read."));
+        else
+            logFailure(failure);
+        return end;
     }
 }
 

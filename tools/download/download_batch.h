@@ -1,6 +1,7 @@
 #pragma once
 
 #include "tools/ftp/ftp_client.h"
+#include "tools/ftp/list_batch.h"
 
 #include <QString>
 
@@ -14,8 +15,9 @@ inline constexpr char kLocalFolder[] = "C:\\Kestrasoft\\Fennimo_2016\\";
 QString pictureOperation(const QString& fileName);
 
 // Fetches every picture of the list in stored order, then cancels the
-// client once. Any error ends the batch silently (it is logged). Gives the
-// exit code: 0 when the list is empty at the end.
-int runDownloadBatch(ftp::FtpClient& client, const QString& listPath);
+// client once. Any error ends the batch (it is logged). A missing list is
+// the tool's quiet "nothing to do"; a list that is there but cannot be read
+// comes back to be shown, so the user learns why nothing was fetched.
+ftp::BatchEnd runDownloadBatch(ftp::FtpClient& client, const QString& listPath);
 
 } // namespace zentrova::download

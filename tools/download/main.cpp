@@ -1,12 +1,13 @@
 #include "common/core/command_line.h"
 #include "common/core/deployment_config.h"
 #include "common/core/failure.h"
-#include "common/ui/wait_pointer.h"
+#include "common/core/notice_boxes.h"
 #include "tools/download/download_batch.h"
 #include "tools/download/download_window.h"
+#include "tools/ftp/batch_window.h"
 #include "tools/ftp/download_client.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QDir>
 #include <exception>
 #include <memory>
@@ -14,15 +15,17 @@
 using namespace zentrova;
 
 // Fetches the pictures named in DownFile2.mdb (beside the settings file) from
-// the picture FTP server, then ends by itself. Errors end it silently; the
-// log says why.
+// the picture FTP server, then ends by itself. Errors end it silently (the
+// log says why), except a list that is there but cannot be read, which the
+// user is told about.
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
-    ui::installWaitPointer();
+    QCoreApplication app(argc, argv);
+    ftp::installToolPointer();
     const ProgramOptions options =
         beginProgram(app, QStringLiteral("Fennimo_2016_Down"),
                      QStringLiteral("Downloads the listed picture files by FTP."));
 
+    ui::NoticeBoxes messages(QCoreApplication::applicationName());
     std::unique_ptr<ftp::DownloadClient> client;
     QString listPath;
     try {
@@ -35,5 +38,5 @@ int main(int argc, char** argv) {
         logFailure(Failure::from(error));
         return 1;
     }
-    return download::runDownloadWindow(*client, listPath);
+    return download::runDownloadWindow(*client, listPath, messages);
 }

@@ -1,36 +1,24 @@
 #include "tools/ftp/batch_window.h"
 
 #include "common/core/wait_cursor.h"
-
-#include <QPalette>
-#include <QPushButton>
+#include "common/platform/tool_window.h"
 
 namespace zentrova::ftp {
 
-BatchWindow::BatchWindow(const WindowLook& look, std::function<int()> batch, QWidget* parent)
-    : QDialog(parent, Qt::Tool | Qt::FramelessWindowHint), batch_(std::move(batch)), timer_(this) {
-    setWindowTitle(look.caption);
-    setFixedSize(look.size);
-    QPalette colours = palette();
-    colours.setColor(QPalette::Window, QColor(0, 64, 64));
-    setPalette(colours);
-    setAutoFillBackground(true);
-
-    send_ = new QPushButton(look.buttonCaption, this);
-    send_->setVisible(false);
-    connect(send_, &QPushButton::clicked, this, [this] {
-        int result = 0;
-        {
-            const ui::WaitCursor wait;
-            result = batch_();
-        }
-        done(result);
-    });
-
+BatchWindow::BatchWindow(WindowLook look, std::function<int()> batch)
+    : look_(std::move(look)), batch_(std::move(batch)), timer_(this) {
     timer_.setObjectName(QStringLiteral("Timer2"));
     timer_.setInterval(10);
     connect(&timer_, &QTimer::timeout, this, &BatchWindow::onTick);
+}
+
+int BatchWindow::exec() {
+    const platform::ToolWindow window(
+        {look_.caption, look_.size.width(), look_.size.height(), 0, 64, 64});
+    ticks_ = 0;
     timer_.start();
+    loop_.exec();
+    return result_;
 }
 
 void BatchWindow::onTick() {
@@ -39,8 +27,21 @@ void BatchWindow::onTick() {
     ++ticks_;
     if (ticks_ >= 2) {
         timer_.stop();
-        send_->click();
+        send();
     }
+}
+
+void BatchWindow::send() {
+    {
+        const ui::WaitCursor wait;
+        result_ = batch_();
+    }
+    loop_.quit();
+}
+
+void installToolPointer() {
+    ui::WaitCursor::setPointer(
+        {[] { platform::showWaitPointer(true); }, [] { platform::showWaitPointer(false); }});
 }
 
 } // namespace zentrova::ftp

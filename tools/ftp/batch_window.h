@@ -1,40 +1,49 @@
 #pragma once
 
-#include <QDialog>
+#include <QEventLoop>
+#include <QObject>
 #include <QSize>
 #include <QString>
 #include <QTimer>
 #include <functional>
-
-class QPushButton;
 
 namespace zentrova::ftp {
 
 struct WindowLook {
     QString caption;
     QSize size;
-    QString buttonCaption; // of the hidden button that runs the batch
 };
 
 // The few-pixel window of an FTP tool: it starts its batch by itself on the
 // second 10 ms tick of its timer, so the window is up before the work begins,
 // shows the hourglass while the batch runs, then closes with the batch's exit
-// code as its result.
-class BatchWindow : public QDialog {
+// code as its result. The window is the system's own (platform::ToolWindow):
+// the tools load nothing of Qt's windowing.
+class BatchWindow : public QObject {
     Q_OBJECT
 
 public:
-    BatchWindow(const WindowLook& look, std::function<int()> batch, QWidget* parent = nullptr);
+    BatchWindow(WindowLook look, std::function<int()> batch);
 
+    // Shows the window and runs the event loop until the batch has run.
+    int exec();
     quint16 ticks() const { return ticks_; }
 
 private:
     void onTick();
+    // What the form's invisible button did when pressed from the program.
+    void send();
 
+    WindowLook look_;
     std::function<int()> batch_;
     QTimer timer_;
-    QPushButton* send_ = nullptr;
+    QEventLoop loop_;
     quint16 ticks_ = 0;
+    int result_ = 0;
 };
+
+// Lets WaitCursor show the hourglass over the tool's window; each tool calls
+// it once at start.
+void installToolPointer();
 
 } // namespace zentrova::ftp

@@ -19,7 +19,11 @@ void setConnectionOptions(EasyOptions& options, const FtpSettings& settings) {
     options.set(CURLOPT_PROTOCOLS_STR, "ftp")
         .set(CURLOPT_NOSIGNAL, 1L)
         .set(CURLOPT_CONNECTTIMEOUT, stall)
-        .set(CURLOPT_SERVER_RESPONSE_TIMEOUT, stall);
+        .set(CURLOPT_SERVER_RESPONSE_TIMEOUT, stall)
+        // Each passive-mode reply names a new data port, and libcurl would
+        // keep an address entry per port for a minute: thousands in a batch.
+        // The one connection stays, so nothing is looked up again.
+        .set(CURLOPT_DNS_CACHE_TIMEOUT, 0L);
     if (!settings.user.isEmpty())
         options.set(CURLOPT_USERNAME, settings.user.toUtf8().constData())
             .set(CURLOPT_PASSWORD, settings.password.toUtf8().constData());

@@ -106,6 +106,10 @@ public:
         step();
     }
 
+    // The last transfer ended well on a connection that is kept: the next
+    // one goes over it, logged in, with nothing to send before.
+    bool loggedIn() const { return loggedIn_ && !running_; }
+
     // Ends the transfer in progress; libcurl then closes its connection.
     void abort() {
         if (!running_)
@@ -113,6 +117,7 @@ public:
         removeHandle(multi_, easy_);
         running_ = false;
         fresh_ = true;
+        loggedIn_ = false;
         then_ = nullptr;
         rewatch();
     }
@@ -204,6 +209,7 @@ private:
     void finish(const TransferEnd& end) {
         if (end.code != CURLE_OK)
             fresh_ = true;
+        loggedIn_ = end.code == CURLE_OK;
         Then then = std::move(then_);
         then_ = nullptr;
         if (then)
@@ -236,6 +242,7 @@ private:
     Then then_;
     bool running_ = false;
     bool fresh_ = false;
+    bool loggedIn_ = false;
 };
 
 DownloadClient::DownloadClient(FtpSettings settings, platform::DrivePaths drives,
@@ -251,7 +258,12 @@ void DownloadClient::connectToServer() {
     executing_ = true;
     getting_ = false;
     connectOutcome_ = {};
-    // A request without a file logs in; on a live connection it sends nothing.
+    // On the connection of the last good transfer there is nothing to do.
+    if (session_->loggedIn()) {
+        endConnect({true, {}});
+        return;
+    }
+    // A request without a file logs in.
     session_->start({session_->urlOf(QString()), nullptr}, [this](const TransferEnd& e) {
         endConnect({e.code == CURLE_OK, e.reason});
     });

@@ -16,7 +16,8 @@ IncomingFile::~IncomingFile() {
 }
 
 bool IncomingFile::open() {
-    if (part_.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    // libcurl hands over whole blocks: a buffer of our own would only copy them.
+    if (part_.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
         return true;
     error_ = part_.errorString();
     return false;

@@ -6,6 +6,7 @@
 #include "tools/ftp/file_name.h"
 #include "tools/ftp/ftp_job.h"
 
+#include <QDir>
 #include <algorithm>
 #include <deque>
 #include <optional>
@@ -29,12 +30,8 @@ class Settler {
 public:
     Settler(LocalDatabase& db, const ListBatchPlan& plan) : db_(db), writer_(db.table(plan.table)) {
         writer_.moveFirst();
-        if (db.canChange())
-            return;
-        journal_.emplace(plan.listPath);
-        activity_log::failure(QStringLiteral("The list %1 cannot be changed on this computer; "
-                                             "finished rows are recorded in %2")
-                                  .arg(plan.listPath, journal_->path()));
+        if (!db.canChange())
+            journal_.emplace(plan.listPath);
     }
 
     // A row an earlier run recorded as finished: it stays, untouched.
@@ -154,6 +151,24 @@ BatchSummary runListBatch(FtpClient& client, const ListBatchPlan& plan) {
     activity_log::note(
         QStringLiteral("%1 file(s) done, %2 left in the list").arg(summary.done).arg(summary.kept));
     return summary;
+}
+
+BatchEnd endOf(const ListBatchPlan& plan, const BatchSummary& summary) {
+    BatchEnd end;
+    end.exitCode = summary.kept == 0 ? 0 : 1;
+    if (!summary.journal.isEmpty() && summary.done > 0)
+        end.journalNotice = QStringLiteral("The list %1 cannot be changed on this computer, so the "
+                                           "finished files were recorded in %2 instead.")
+                                .arg(QDir::toNativeSeparators(plan.listPath),
+                                     QDir::toNativeSeparators(summary.journal));
+    return end;
+}
+
+void tellUser(const BatchEnd& end, ui::MessageBoxes& messages) {
+    if (end.journalNotice)
+        messages.show(*end.journalNotice, QString(), ui::Icon::Information);
+    if (end.error)
+        messages.showFailure(*end.error, QString(), ui::Icon::Critical);
 }
 
 } // namespace zentrova::ftp

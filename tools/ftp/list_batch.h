@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/core/failure.h"
+#include "common/core/message_boxes.h"
 #include "tools/ftp/ftp_client.h"
 
 #include <QString>
@@ -33,5 +35,19 @@ struct BatchSummary {
 // localdb::LocalDbError when the list file (or its journal) cannot be used;
 // rows done until then stay done.
 BatchSummary runListBatch(FtpClient& client, const ListBatchPlan& plan);
+
+// How a tool's batch ended, and what the user is told once its window has
+// closed.
+struct BatchEnd {
+    int exitCode = 1; // 0 when the list is empty at the end
+    // Rows were finished but the list itself could not be changed: said once
+    // per batch, never per row.
+    std::optional<QString> journalNotice;
+    std::optional<Failure> error; // what stopped the batch, when it is shown
+};
+BatchEnd endOf(const ListBatchPlan& plan, const BatchSummary& summary);
+
+// Shows the batch's notices, the hourglass released first.
+void tellUser(const BatchEnd& end, ui::MessageBoxes& messages);
 
 } // namespace zentrova::ftp

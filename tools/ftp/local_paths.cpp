@@ -22,7 +22,7 @@ LocalPaths::Folder& LocalPaths::folder(const QString& windowsFolder) {
         QDir(entry.hostPath)
             .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     for (const QString& name : names)
-        entry.entries.insert(name.toLower(), name);
+        entry.entries.insert({name});
     hostToKey_.insert(entry.hostPath, key);
     return *folders_.insert(key, entry);
 }
@@ -31,16 +31,18 @@ QString LocalPaths::toHost(const QString& windowsPath) {
     const qsizetype separator = lastSeparator(windowsPath);
     if (separator < 0)
         return drives_.toHost(windowsPath);
-    const QString name = windowsPath.mid(separator + 1);
+    const DiskName name{windowsPath.mid(separator + 1)};
     const Folder& where = folder(windowsPath.left(separator + 1));
-    return where.hostPath + QLatin1Char('/') + where.entries.value(name.toLower(), name);
+    const auto onDisk = where.entries.constFind(name);
+    return where.hostPath + QLatin1Char('/') +
+           (onDisk != where.entries.cend() ? onDisk->name : name.name);
 }
 
 void LocalPaths::noteCreated(const QString& hostPath) {
     const QFileInfo file(hostPath);
     const auto key = hostToKey_.constFind(file.path());
     if (key != hostToKey_.cend())
-        folders_[*key].entries.insert(file.fileName().toLower(), file.fileName());
+        folders_[*key].entries.insert({file.fileName()});
 }
 
 } // namespace zentrova::ftp

@@ -3,6 +3,7 @@
 #include "common/platform/drive_paths.h"
 
 #include <QHash>
+#include <QSet>
 #include <QString>
 
 namespace zentrova::ftp {
@@ -20,9 +21,22 @@ public:
     void noteCreated(const QString& hostPath);
 
 private:
+    // A name on disk, found by any spelling that differs only in case. Each
+    // name is held once: a folder may hold thousands.
+    struct DiskName {
+        QString name;
+        bool operator==(const DiskName& other) const {
+            return name.compare(other.name, Qt::CaseInsensitive) == 0;
+        }
+        friend size_t qHash(const DiskName& key, size_t seed = 0) {
+            for (const QChar c : key.name)
+                seed = seed * 31 + c.toCaseFolded().unicode();
+            return seed;
+        }
+    };
     struct Folder {
         QString hostPath;
-        QHash<QString, QString> entries; // lower-case name -> name on disk
+        QSet<DiskName> entries;
     };
     Folder& folder(const QString& windowsFolder);
 

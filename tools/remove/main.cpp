@@ -1,11 +1,12 @@
 #include "common/core/command_line.h"
 #include "common/core/deployment_config.h"
-#include "common/ui/wait_pointer.h"
+#include "common/core/notice_boxes.h"
+#include "tools/ftp/batch_window.h"
 #include "tools/ftp/delete_client.h"
 #include "tools/remove/remove_batch.h"
 #include "tools/remove/remove_window.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QDir>
 #include <exception>
 #include <memory>
@@ -16,13 +17,13 @@ using namespace zentrova;
 // settings file), then ends by itself. An error is shown with its number and
 // ends the program.
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
-    ui::installWaitPointer();
+    QCoreApplication app(argc, argv);
+    ftp::installToolPointer();
     const ProgramOptions options =
         beginProgram(app, QStringLiteral("Swepto_2016"),
                      QStringLiteral("Deletes the listed files on the FTP server."));
 
-    ui::QtMessageBoxes messages(QApplication::applicationName());
+    ui::NoticeBoxes messages(QCoreApplication::applicationName());
     std::unique_ptr<ftp::DeleteClient> client;
     QString listPath;
     try {

@@ -1,11 +1,7 @@
 #include "tools/remove/remove_batch.h"
 
-#include "common/core/activity_log.h"
-#include "common/core/wait_cursor.h"
-#include "common/localdb/local_database.h"
 #include "tools/ftp/file_name.h"
 #include "tools/ftp/ftp_operation.h"
-#include "tools/ftp/list_batch.h"
 
 namespace zentrova::remove {
 
@@ -31,13 +27,15 @@ Failure errorReportOf(const std::exception& error) {
     return failure.withUserText(QStringLiteral("Error %1:").arg(number));
 }
 
-RemoveResult runRemoveBatch(ftp::FtpClient& client, const QString& listPath) {
+ftp::BatchEnd runRemoveBatch(ftp::FtpClient& client, const QString& listPath) {
+    const ftp::ListBatchPlan plan{listPath, QStringLiteral("SENDFILE"), &ftp::refusalOf,
+                                  &removalOperation};
     try {
-        const ftp::BatchSummary summary = ftp::runListBatch(
-            client, {listPath, QStringLiteral("SENDFILE"), &ftp::refusalOf, &removalOperation});
-        return {summary.kept == 0 ? 0 : 1, std::nullopt};
+        return ftp::endOf(plan, ftp::runListBatch(client, plan));
     } catch (const std::exception& error) {
-        return {1, errorReportOf(error)};
+        ftp::BatchEnd end;
+        end.error = errorReportOf(error);
+        return end;
     }
 }
 

@@ -2,10 +2,10 @@
 
 #include "common/core/failure.h"
 #include "tools/ftp/ftp_client.h"
+#include "tools/ftp/list_batch.h"
 
 #include <QString>
 #include <exception>
-#include <optional>
 
 namespace zentrova::remove {
 
@@ -19,13 +19,8 @@ QString removalOperation(const QString& fileName);
 // 3 for anything else.
 Failure errorReportOf(const std::exception& error);
 
-struct RemoveResult {
-    int exitCode = 0; // 0 when the list is empty at the end
-    std::optional<Failure> error;
-};
-
 // Deletes every listed file on the server in stored order. An error stops
 // the batch at once and comes back to be reported.
-RemoveResult runRemoveBatch(ftp::FtpClient& client, const QString& listPath);
+ftp::BatchEnd runRemoveBatch(ftp::FtpClient& client, const QString& listPath);
 
 } // namespace zentrova::remove

@@ -1,11 +1,13 @@
 #include "tools/remove/remove_window.h"
 
+#include "tools/remove/remove_batch.h"
+
 #include <QCoreApplication>
 
 namespace zentrova::remove {
 
 ftp::WindowLook windowLook() {
-    return {QStringLiteral("Form1"), QSize(13, 15), QStringLiteral("Send")};
+    return {QStringLiteral("Form1"), QSize(13, 15)};
 }
 
 void showErrorReport(ui::MessageBoxes& messages, const Failure& report) {
@@ -13,14 +15,13 @@ void showErrorReport(ui::MessageBoxes& messages, const Failure& report) {
 }
 
 int runRemoveWindow(ftp::FtpClient& client, const QString& listPath, ui::MessageBoxes& messages) {
-    RemoveResult result;
+    ftp::BatchEnd end;
     ftp::BatchWindow window(windowLook(), [&] {
-        result = runRemoveBatch(client, listPath);
-        return result.exitCode;
+        end = runRemoveBatch(client, listPath);
+        return end.exitCode;
     });
     const int exitCode = window.exec();
-    if (result.error)
-        showErrorReport(messages, *result.error);
+    ftp::tellUser(end, messages);
     return exitCode;
 }
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "common/ui/message_boxes.h"
+#include "common/core/failure.h"
+#include "common/core/message_boxes.h"
 #include "tools/ftp/batch_window.h"
 #include "tools/ftp/ftp_client.h"
-#include "tools/remove/remove_batch.h"
 
 namespace zentrova::remove {
 

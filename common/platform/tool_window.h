@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QString>
+#include <memory>
+
+namespace zentrova::platform {
+
+struct ToolWindowLook {
+    QString caption;
+    int width = 0;
+    int height = 0;
+    int red = 0;
+    int green = 0;
+    int blue = 0;
+};
+
+// The few-pixel window of a batch tool, made with the system's own window
+// calls so that a tool needs nothing of Qt's windowing: borderless, of one
+// colour, left out of the task bar, placed where the system places new
+// windows. It is shown while the object lives. Where there is no desktop (no
+// display, or Qt's offscreen platform) no window is made and the tool works
+// all the same.
+class ToolWindow {
+public:
+    explicit ToolWindow(const ToolWindowLook& look);
+    ~ToolWindow();
+    ToolWindow(const ToolWindow&) = delete;
+    ToolWindow& operator=(const ToolWindow&) = delete;
+
+    bool isShown() const;
+
+    class Native;
+
+private:
+    std::unique_ptr<Native> native_;
+};
+
+// The hourglass over the tool's windows, from now on and on any window made
+// later, until it is set back.
+void showWaitPointer(bool waiting);
+bool waitPointerShown();
+
+} // namespace zentrova::platform

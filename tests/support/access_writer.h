@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QVariant>
+#include <vector>
+
+namespace zentrova::test {
+
+// A table for an Access file made for tests and the demo: text and integer
+// columns only, no indexes.
+struct JetTable {
+    enum class Type { Text, Long };
+    struct Column {
+        QString name;
+        Type type = Type::Text;
+    };
+    QString name;
+    std::vector<Column> columns;
+    std::vector<QVariantList> rows; // one value per column; an invalid QVariant is NULL
+};
+
+// The kinds of Access file the academy PCs hold: Jet 3 (Access 97), Jet 4
+// (Access 2000-2003) and the Access 2007 format with the ACE header. Jet 3
+// has no Unicode: its text is in the code page of the Windows that wrote it,
+// here the Korean one (CP949), so it holds Korean but not every character.
+enum class AccessFormat { Jet3, Jet4, Ace };
+
+// The bytes of an Access file holding the tables, in the order given.
+QByteArray accessFile(const std::vector<JetTable>& tables,
+                      AccessFormat format = AccessFormat::Jet4);
+
+// Writes accessFile(tables, format) to path; throws std::runtime_error when
+// it cannot.
+void writeAccessFile(const QString& path, const std::vector<JetTable>& tables,
+                     AccessFormat format = AccessFormat::Jet4);
+
+} // namespace zentrova::test
