@@ -22,14 +22,6 @@ QString updatePage(Update update) {
 
 } // namespace
 
-void VersionGate::askAhead() {
-    if (!PortalInstall(parts_.settings.drives).isInstalled())
-        return;
-    ahead_ = std::async(std::launch::async, [&settings = parts_.settings] {
-        return askServer(settings, PortalInstall(settings.drives));
-    });
-}
-
 void VersionGate::run(const std::function<void()>& unloadWaitWindow) {
     const PortalInstall portal(parts_.settings.drives);
     if (!portal.isInstalled()) {
@@ -37,7 +29,7 @@ void VersionGate::run(const std::function<void()>& unloadWaitWindow) {
         return;
     }
 
-    const Update update = updateFor(portal);
+    const Update update = askServer(localVersion(portal.readVersionFile()));
     if (update == Update::None) {
         start(portal);
         return;
@@ -48,15 +40,10 @@ void VersionGate::run(const std::function<void()>& unloadWaitWindow) {
 }
 
 // The hourglass lasts until the connection has closed, whatever the server did.
-Update VersionGate::updateFor(const PortalInstall& portal) {
+Update VersionGate::askServer(const QString& localVersion) const {
     ui::WaitCursor hourglass;
-    return ahead_.valid() ? ahead_.get() : askServer(parts_.settings, portal);
-}
-
-Update VersionGate::askServer(const LauncherSettings& settings, const PortalInstall& portal) {
-    const QString version = localVersion(portal.readVersionFile());
-    PortalVersions server(settings.connectionString, settings.driver);
-    return updateNeeded(version, server);
+    PortalVersions server(parts_.settings.connectionString, parts_.settings.driver);
+    return updateNeeded(localVersion, server);
 }
 
 void VersionGate::offerDownload(const PortalInstall& portal) {

@@ -2,7 +2,6 @@
 
 #include <QString>
 #include <functional>
-#include <future>
 
 namespace zentrova::ui {
 class MessageBoxes;
@@ -35,17 +34,11 @@ public:
 
     explicit VersionGate(Parts parts) : parts_(parts) {}
 
-    // Reads the installed version and asks the server on a worker thread
-    // while the wait window is made, so that the gate finds the answer
-    // waiting. Nothing is asked when the portal is not installed.
-    void askAhead();
-
     // unloadWaitWindow runs once the user has closed a patch page.
     void run(const std::function<void()>& unloadWaitWindow);
 
 private:
-    Update updateFor(const PortalInstall& portal);
-    static Update askServer(const LauncherSettings& settings, const PortalInstall& portal);
+    Update askServer(const QString& localVersion) const;
     void offerDownload(const PortalInstall& portal);
     void startIfInstalled(const PortalInstall& portal);
     void start(const PortalInstall& portal);
@@ -55,7 +48,6 @@ private:
     void showPage(const QString& page);
 
     Parts parts_;
-    std::future<Update> ahead_;
 };
 
 } // namespace zentrova::launcher

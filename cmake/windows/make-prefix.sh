@@ -219,11 +219,12 @@ runtime() {
   cp /usr/lib/gcc/x86_64-w64-mingw32/12-posix/libstdc++-6.dll \
     /usr/lib/gcc/x86_64-w64-mingw32/12-posix/libgcc_s_seh-1.dll \
     /usr/x86_64-w64-mingw32/lib/libwinpthread-1.dll "$P/bin/"
-  local dll missing=0
+  # Line breaks in SYSTEM_DLLS separate names as spaces do.
+  local dll missing=0 system=" ${SYSTEM_DLLS//$'\n'/ } "
   find "$P" \( -name '*.dll' -o -name '*.exe' \) -exec x86_64-w64-mingw32-objdump -p {} + |
     awk '/DLL Name:/ { print tolower($3) }' | sort -u >"$W/prefix-imports.txt"
   while read -r dll; do
-    [[ $dll == api-ms-win-* || $SYSTEM_DLLS == *" $dll "* ]] && continue
+    [[ $dll == api-ms-win-* || $system == *" $dll "* ]] && continue
     if [ -z "$(find "$P" -iname "$dll" | head -1)" ]; then
       echo "MISSING DLL: $dll"
       missing=1

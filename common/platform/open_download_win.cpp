@@ -1,9 +1,10 @@
 #include "common/platform/open_download.h"
 
+#include <windows.h>
+
 #include <QDir>
 #include <QFileInfo>
 #include <shellapi.h>
-#include <windows.h>
 
 namespace zentrova::platform {
 

@@ -1,7 +1,8 @@
 #include "common/platform/volume.h"
 
-#include <QDir>
 #include <windows.h>
+
+#include <QDir>
 
 namespace zentrova::platform {
 

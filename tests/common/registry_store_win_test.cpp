@@ -1,10 +1,11 @@
 #include "common/platform/settings_store.h"
 #include "tests/support/temp_env.h"
 
+#include <windows.h>
+
 #include <QUuid>
 #include <gtest/gtest.h>
 #include <optional>
-#include <windows.h>
 
 using zentrova::platform::SettingsStore;
 

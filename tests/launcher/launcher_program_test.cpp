@@ -15,7 +15,8 @@ namespace {
 QStringList waitForPortal(const QString& marker) {
     for (QDeadlineTimer deadline(30000); !deadline.hasExpired(); QTest::qWait(20)) {
         QFile file(marker);
-        if (file.open(QIODevice::ReadOnly)) {
+        // Text mode: the stand-in writes CR LF line ends on Windows.
+        if (file.open(QIODevice::ReadOnly | QIODevice::Text)) {
             const QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
             if (lines.size() >= 3)
                 return lines;

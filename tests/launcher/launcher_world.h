@@ -39,13 +39,13 @@ public:
     // The drive names differ in letter case from the launcher's fixed path,
     // as they may on a Windows drive.
     QString portalFile(const QString& name) const {
-        return root.file(QStringLiteral("c/meridan/Zentrova_Main/") + name);
+        return root.file(QStringLiteral("c/Meridan/Zentrova_Main/") + name);
     }
     QString executable() const { return portalFile(QStringLiteral("Zentrova_2022_2.exe")); }
     QString serverFile() const { return root.file(QStringLiteral("server.db")); }
 
     void installPortal(const QByteArray& bytes = "portal") const {
-        root.write(QStringLiteral("c/meridan/Zentrova_Main/Zentrova_2022_2.exe"), bytes);
+        root.write(QStringLiteral("c/Meridan/Zentrova_Main/Zentrova_2022_2.exe"), bytes);
     }
     void removePortal() const { QFile::remove(executable()); }
 
@@ -55,7 +55,7 @@ public:
         test::writeVersionFile(portalFile(QStringLiteral("pversion_2014.mdb")), versions, format);
     }
     void writeBrokenVersionFile() const {
-        root.write(QStringLiteral("c/meridan/Zentrova_Main/pVersion_2014.mdb"),
+        root.write(QStringLiteral("c/Meridan/Zentrova_Main/pVersion_2014.mdb"),
                    "Standard Jet DB, or not");
     }
 

@@ -55,7 +55,10 @@ TEST(ComputerNumber, TheConfiguredSerialStandsInOnlyWhereNoSerialIdentifiesThePc
               zentrova::platform::volumeSerialMayBeConfigured() ? QStringLiteral("1A2B-3C4D")
                                                                 : *measured);
 
-    // A drive whose serial cannot be read takes the setting everywhere.
+    // A drive whose serial cannot be read takes the setting. On Windows drive C
+    // is a real volume whose serial always reads.
+    if (!zentrova::platform::volumeSerialMayBeConfigured())
+        return;
     QDir(driveC).removeRecursively();
     EXPECT_EQ(zentrova::portal::computerNumberOfThisPc(portal.context()),
               QStringLiteral("1A2B-3C4D"));

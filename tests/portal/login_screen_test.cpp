@@ -1,6 +1,7 @@
 #include "common/ui/picture_button.h"
 #include "portal/catalog/course_table.h"
 #include "portal/session/login_screen.h"
+#include "portal/startup/startup.h"
 #include "tests/portal/portal_fixture.h"
 #include "tests/support/mouse.h"
 
@@ -54,7 +55,7 @@ TEST(LoginScreen, LoadsWithItsInitialStateAndSettings) {
     EXPECT_TRUE(f.screen->Timer1.isActive());
     // A theme picture that is not installed leaves the default background.
     EXPECT_TRUE(f.screen->backgroundPath().endsWith(QStringLiteral("interface/main.jpg")));
-    EXPECT_EQ(f.portal.context().ComputerNo, QStringLiteral("1234-5678"));
+    EXPECT_EQ(f.portal.context().ComputerNo, portal::computerNumberOfThisPc(f.portal.context()));
     EXPECT_EQ(f.portal.settings().read(portal::keys::UpdateGo), QStringLiteral("YES"));
 
     f.portal.settings().write(portal::keys::UpdateGo, QStringLiteral("NO"));

@@ -7,12 +7,13 @@
 #include "tests/portal/launch_programs.h"
 #include "tests/support/temp_env.h"
 
+#include <windows.h>
+
 #include <QDir>
 #include <QProcess>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 #include <vector>
-#include <windows.h>
 
 using namespace zentrova;
 using zentrova::test::ScopedEnv;

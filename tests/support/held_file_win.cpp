@@ -1,8 +1,9 @@
 #include "tests/support/held_file.h"
 
+#include <windows.h>
+
 #include <QDir>
 #include <stdexcept>
-#include <windows.h>
 
 namespace zentrova::test {
 
