@@ -433,6 +433,9 @@ TEST_F(AudioCheckTest, ExitsAndCloseRequestsClearExactlyTheirKeys) {
 }
 
 TEST_F(AudioCheckTest, SoundSettingsThatCannotStartAreToldAndThePortalGoesOn) {
+#ifdef Q_OS_WIN
+    GTEST_SKIP() << "Windows opens its own sound settings; no setting names the program";
+#endif
     writeSounds();
     SpeakerTest speaker(portal.context());
     RecordingTest recording(portal.context());

@@ -166,7 +166,8 @@ TEST(LoginScreen, ExitAndACloseRequestLogOutAndEndTheProgram) {
     for (const auto& exit : exits) {
         LoginScreenFixture f;
         f.portal.server().exec(QStringLiteral("INSERT INTO currentuser7 VALUES ('S1', 'pc');"
-                                              "INSERT INTO currentuser7 VALUES ('', '1234-5678')"));
+                                              "INSERT INTO currentuser7 VALUES ('', '%1')")
+                                   .arg(portal::computerNumberOfThisPc(f.portal.context())));
         f.portal.settings().write(portal::keys::BrevantaUserID, QStringLiteral("S1"));
         f.open();
         f.screen->show();

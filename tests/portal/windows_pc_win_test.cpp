@@ -127,7 +127,9 @@ TEST(WindowsPc, ACourseInAFolderWithSpacesAndKoreanSeesTheHandOverInTheRegistry)
     const QString executable =
         drive.file(QStringLiteral("Meridan 과정/영어 코스 (2)/Eng Course_2.exe"));
     ASSERT_TRUE(QFile::copy(QStringLiteral(ZENTROVA_SAMPLE_COURSE), executable));
-    const QString output = drive.file(QStringLiteral("보고 (out)/"));
+    // qputenv hands values to the system in its ANSI code page, so the
+    // report folder, passed through the environment, is plain ASCII.
+    const QString output = drive.file(QStringLiteral("report (out)/"));
     QDir().mkpath(output);
     ScopedEnv courseOutput("ZENTROVA_SAMPLE_COURSE_OUTPUT", output);
     ui::ProcessStarter starter;
