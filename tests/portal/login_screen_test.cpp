@@ -216,22 +216,14 @@ TEST(LoginScreen, TakesNoClicksWhileTheUpdateCheckRuns) {
     f.screen->show();
     // A click on the sibling program's button, waiting in the event queue
     // for the check to let the window system in.
-    const auto clickQueued = [](QWidget* button) {
-        const QPointF at(3, 3);
-        for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease})
-            QCoreApplication::postEvent(button, new QMouseEvent(type, at, button->mapToGlobal(at),
-                                                                Qt::LeftButton, Qt::LeftButton,
-                                                                Qt::NoModifier));
-    };
-
-    clickQueued(f.screen->PicWe);
+    test::clickQueued(f.screen->PicWe);
     f.screen->cmdNext->click();
     EXPECT_TRUE(f.portal.downloads.addresses.empty());
     EXPECT_TRUE(f.portal.messages.boxes.empty());
 
     // After the check the same click launches (the program is not
     // installed, so its download page opens).
-    clickQueued(f.screen->PicWe);
+    test::clickQueued(f.screen->PicWe);
     QCoreApplication::processEvents();
     EXPECT_EQ(f.portal.downloads.addresses.size(), 1u);
 }
