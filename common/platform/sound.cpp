@@ -1,9 +1,6 @@
 #include "common/platform/sound.h"
 
-#include <QCoreApplication>
-#include <QDir>
-#include <QLibrary>
-#include <QStringList>
+#include "common/platform/module_library.h"
 
 namespace zentrova::platform {
 namespace {
@@ -16,25 +13,16 @@ struct SoundModule {
 // Loaded once; a library stays loaded once loaded.
 const SoundModule& soundModule() {
     static const SoundModule loaded = [] {
-        QStringList problems;
-        for (const QString& folder :
-             {QCoreApplication::applicationDirPath(), QStringLiteral(ZENTROVA_BUILD_BIN_DIR)}) {
-            QLibrary library(QDir(folder).filePath(QLatin1String(sound_module::baseName)));
-            if (!library.load()) {
-                problems << library.errorString();
-                continue;
-            }
-            const SoundModule module{
-                reinterpret_cast<sound_module::Play>(library.resolve(sound_module::playSymbol)),
-                reinterpret_cast<sound_module::MakeDevice>(
-                    library.resolve(sound_module::deviceSymbol))};
-            if (module.play && module.makeDevice)
-                return module;
-            problems << library.errorString();
+        const ModuleSymbols module =
+            loadModule(moduleFolders(), QLatin1String(sound_module::baseName),
+                       {sound_module::playSymbol, sound_module::deviceSymbol});
+        if (module.symbols.empty()) {
+            qWarning("no sound: the sound module could not be loaded (%s)",
+                     qPrintable(module.problem));
+            return SoundModule{};
         }
-        qWarning("no sound: the sound module could not be loaded (%s)",
-                 qPrintable(problems.join(QLatin1String("; "))));
-        return SoundModule{};
+        return SoundModule{reinterpret_cast<sound_module::Play>(module.symbols[0]),
+                           reinterpret_cast<sound_module::MakeDevice>(module.symbols[1])};
     }();
     return loaded;
 }

@@ -1,6 +1,7 @@
 #include "common/web/download_window.h"
 
 #include "common/core/activity_log.h"
+#include "common/platform/module_library.h"
 #include "common/platform/open_download.h"
 #include "common/ui/message_boxes.h"
 #include "common/ui/screen.h"
@@ -14,8 +15,6 @@
 #if ZENTROVA_WITH_WEBENGINE
 #include "common/web/browser_module.h"
 
-#include <QDir>
-#include <QLibrary>
 #include <QOpenGLContext>
 
 // Qt's process-wide graphics context for sharing between windows; exported
@@ -47,23 +46,11 @@ struct BrowserModule {
 };
 
 BrowserModule loadBrowserModule(const QStringList& folders) {
-    BrowserModule result;
-    QStringList problems;
-    for (const QString& folder : folders) {
-        // A library stays loaded once loaded: later windows find it at once.
-        QLibrary library(QDir(folder).filePath(QLatin1String(browser_module::baseName)));
-        if (!library.load()) {
-            problems << library.errorString();
-            continue;
-        }
-        result.create =
-            reinterpret_cast<browser_module::Create>(library.resolve(browser_module::createSymbol));
-        if (result.create)
-            return result;
-        problems << library.errorString();
-    }
-    result.problem = problems.join(QLatin1String("; "));
-    return result;
+    const platform::ModuleSymbols module = platform::loadModule(
+        folders, QLatin1String(browser_module::baseName), {browser_module::createSymbol});
+    if (module.symbols.empty())
+        return {nullptr, module.problem};
+    return {reinterpret_cast<browser_module::Create>(module.symbols[0]), QString()};
 }
 
 // Each thing the browser reports becomes one line of the support log.
@@ -169,7 +156,7 @@ WebDownloadWindow::WebDownloadWindow(DownloadWindowLook look, BrowserPlaces plac
       moduleFolders_(std::move(moduleFolders)) {}
 
 QStringList WebDownloadWindow::defaultModuleFolders() {
-    return {QCoreApplication::applicationDirPath(), QStringLiteral(ZENTROVA_BUILD_BIN_DIR)};
+    return platform::moduleFolders();
 }
 
 void WebDownloadWindow::openElsewhere(const QUrl& address) {
