@@ -67,7 +67,7 @@ const Button kButtons[] = {
     {"server1", "server2", "Server", 120, 90, {150, 100, 30}},
     {"audio1", "audio1_2", "Speaker", 240, 120, {40, 90, 150}},
     {"audio2", "audio2_2", "Recording", 240, 120, {110, 60, 150}},
-    {"set1", "set1_2", "Play && Settings", 240, 120, {40, 130, 120}},
+    {"set1", "set1_2", "Play & Settings", 240, 120, {40, 130, 120}},
     {"trecord1", "trecord1_2", "Sound Settings", 240, 120, {40, 130, 120}},
     {"TRecord2_1", "TRecord2_1_2", "Record", 110, 60, {170, 40, 40}},
     {"TRecord2_2", "TRecord2_2_2", "Play", 110, 60, {40, 110, 60}},
