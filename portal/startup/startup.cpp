@@ -2,6 +2,7 @@
 
 #include "common/core/activity_log.h"
 #include "common/core/failure.h"
+#include "common/core/lasting_worker.h"
 #include "common/core/message_boxes.h"
 #include "common/core/program_end.h"
 #include "common/db/connection.h"
@@ -11,7 +12,6 @@
 #include "portal/startup/server_directory.h"
 
 #include <QDir>
-#include <future>
 
 namespace zentrova::portal {
 
@@ -66,10 +66,9 @@ bool prepareStartup(PortalContext& context, const QString& installFolder, QSize 
                     const std::function<void()>& prepareScreens) {
     context.session.CurrentDate = context.services.clock.now();
     context.InstallFolder = QDir(installFolder).absolutePath() + QLatin1Char('/');
-    auto lookup =
-        std::async(std::launch::async, [config = context.config, driver = context.driver] {
-            return findServerRoles(config, driver);
-        });
+    auto lookup = askLastingWorker([config = context.config, driver = context.driver] {
+        return findServerRoles(config, driver);
+    });
     if (prepareScreens)
         prepareScreens();
     try {
