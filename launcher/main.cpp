@@ -28,6 +28,7 @@ int main(int argc, char** argv) {
     ui::ProcessStarter starter;
     ui::ProcessEnd end;
     launcher::VersionGate gate({settings, downloads, messages, starter, end});
+    gate.askAhead();
 
     launcher::WaitWindow wait;
     QObject::connect(&wait, &launcher::WaitWindow::go, [&] { gate.run([&] { wait.hide(); }); });

@@ -1,5 +1,6 @@
 #include "launcher/version_gate.h"
 
+#include "common/core/lasting_worker.h"
 #include "common/core/message_boxes.h"
 #include "common/core/page_window.h"
 #include "common/core/program_end.h"
@@ -22,6 +23,19 @@ QString updatePage(Update update) {
 
 } // namespace
 
+VersionGate::~VersionGate() {
+    if (ahead_.valid())
+        ahead_.wait();
+}
+
+void VersionGate::askAhead() {
+    if (!PortalInstall(parts_.settings.drives).isInstalled())
+        return;
+    ahead_ = askLastingWorker([&settings = parts_.settings] {
+        return askServer(settings, PortalInstall(settings.drives));
+    });
+}
+
 void VersionGate::run(const std::function<void()>& unloadWaitWindow) {
     const PortalInstall portal(parts_.settings.drives);
     if (!portal.isInstalled()) {
@@ -29,7 +43,7 @@ void VersionGate::run(const std::function<void()>& unloadWaitWindow) {
         return;
     }
 
-    const Update update = askServer(localVersion(portal.readVersionFile()));
+    const Update update = updateFor(portal);
     if (update == Update::None) {
         start(portal);
         return;
@@ -40,10 +54,15 @@ void VersionGate::run(const std::function<void()>& unloadWaitWindow) {
 }
 
 // The hourglass lasts until the connection has closed, whatever the server did.
-Update VersionGate::askServer(const QString& localVersion) const {
+Update VersionGate::updateFor(const PortalInstall& portal) {
     ui::WaitCursor hourglass;
-    PortalVersions server(parts_.settings.connectionString, parts_.settings.driver);
-    return updateNeeded(localVersion, server);
+    return ahead_.valid() ? ahead_.get() : askServer(parts_.settings, portal);
+}
+
+Update VersionGate::askServer(const LauncherSettings& settings, const PortalInstall& portal) {
+    const QString version = localVersion(portal.readVersionFile());
+    PortalVersions server(settings.connectionString, settings.driver);
+    return updateNeeded(version, server);
 }
 
 void VersionGate::offerDownload(const PortalInstall& portal) {

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <functional>
+#include <future>
 
 namespace zentrova::ui {
 class MessageBoxes;
@@ -33,12 +34,22 @@ public:
     };
 
     explicit VersionGate(Parts parts) : parts_(parts) {}
+    // The server may still be answering a question asked ahead.
+    ~VersionGate();
+    VersionGate(const VersionGate&) = delete;
+    VersionGate& operator=(const VersionGate&) = delete;
+
+    // Reads the installed version and asks the server on the worker thread
+    // while the wait window is made, so that the gate finds the answer
+    // waiting. Nothing is asked when the portal is not installed.
+    void askAhead();
 
     // unloadWaitWindow runs once the user has closed a patch page.
     void run(const std::function<void()>& unloadWaitWindow);
 
 private:
-    Update askServer(const QString& localVersion) const;
+    Update updateFor(const PortalInstall& portal);
+    static Update askServer(const LauncherSettings& settings, const PortalInstall& portal);
     void offerDownload(const PortalInstall& portal);
     void startIfInstalled(const PortalInstall& portal);
     void start(const PortalInstall& portal);
@@ -48,6 +59,7 @@ private:
     void showPage(const QString& page);
 
     Parts parts_;
+    std::future<Update> ahead_;
 };
 
 } // namespace zentrova::launcher

@@ -172,7 +172,9 @@ TEST_P(VersionGateTable, OpensThePageTheVersionsCallForThenStartsThePortal) {
     };
     int waitWindowUnloads = 0;
 
+    // As the program runs it: the server is asked while the wait window is made.
     launcher::VersionGate gate({world_.settings, downloads_, messages_, starter_, end_});
+    gate.askAhead();
     gate.run([&] { ++waitWindowUnloads; });
 
     if (c.page) {
