@@ -8,7 +8,6 @@
 #include "tools/remove/remove_batch.h"
 #include "tools/remove/remove_window.h"
 
-#include <QProcess>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -123,23 +122,11 @@ TEST(FtpSettings, HostIsABareHostWithAnOptionalPort) {
 // remover shows it: pyftpdlib's TLS data channel does not take libcurl's
 // handshake, and a delete needs none.)
 TEST(FtpSettings, TlsChecksTheServerCertificate) {
-    test::TempFolder keys;
-    const QString pem = keys.file(QStringLiteral("server.pem"));
-    const QString certificate = keys.file(QStringLiteral("server.crt"));
-    QProcess openssl;
-    openssl.start(QStringLiteral("openssl"),
-                  {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"),
-                   QStringLiteral("rsa:2048"), QStringLiteral("-nodes"), QStringLiteral("-days"),
-                   QStringLiteral("1"), QStringLiteral("-subj"), QStringLiteral("/CN=127.0.0.1"),
-                   QStringLiteral("-addext"), QStringLiteral("subjectAltName=IP:127.0.0.1"),
-                   QStringLiteral("-keyout"), pem, QStringLiteral("-out"), certificate});
-    ASSERT_TRUE(openssl.waitForFinished(60000));
-    ASSERT_EQ(openssl.exitCode(), 0);
-    QFile keyAndCertificate(pem);
-    ASSERT_TRUE(keyAndCertificate.open(QIODevice::Append));
-    keyAndCertificate.write(test::readAll(certificate));
-    keyAndCertificate.close();
-
+    // A self-signed certificate for 127.0.0.1 and its key, made for this test
+    // only: kept in the tree, since the Windows tests under wine cannot run
+    // the Linux openssl to make one.
+    const QString pem = QStringLiteral(FTP_TLS_FOLDER "/loopback.pem");
+    const QString certificate = QStringLiteral(FTP_TLS_FOLDER "/loopback.crt");
     test::ToolRig rig({QStringLiteral("--tls-cert"), pem});
     rig.serve(QStringLiteral("Corvane_2016/old.wav"));
     const QString list = QString::fromLatin1(remove::kListFile);

@@ -3,12 +3,18 @@
 #include <QProcess>
 #include <QString>
 #include <QStringList>
+#include <QTcpSocket>
 
 namespace zentrova::test {
 
 // A real FTP server (pyftpdlib) on a free loopback port, serving a folder,
 // for the life of the object. It knows two users: one who may do anything
 // and one who may only read.
+//
+// Under wine a Windows test can start the Linux server but can neither read
+// its port nor stop it: when ZENTROVA_FTP_BROKER names the port of
+// tests/support/ftp_broker.py (scripts/wincheck runs one), the broker starts
+// and stops the server instead.
 class FtpTestServer {
 public:
     static inline const QString kUser = QStringLiteral("teacher");
@@ -27,7 +33,11 @@ public:
     void stop();
 
 private:
+    QString startHere(const QStringList& arguments);
+    QString startThroughBroker(const QStringList& arguments, quint16 brokerPort);
+
     QProcess process_;
+    QTcpSocket broker_;
     quint16 port_ = 0;
 };
 
