@@ -278,7 +278,7 @@ def main():
         print("%-14s %-4s %10.0f %10.2f %12.3f %10.1f" % (
             label, kind, count / seconds, seconds, cpu,
             max(r.peak_kib for _, r in results) / 1024))
-    for kind in ("get", "rm"):
+    for kind in ("get", "rm") if runs else ():  # no rounds: memory only
         ours = rate[("tools", kind)]
         print("%s: tools / " % kind + ",  ".join(
             "%s %.2fx" % (label, ours / rate[(label, kind)])
