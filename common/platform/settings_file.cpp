@@ -1,10 +1,12 @@
 #include "common/platform/settings_file.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
 #include <QSaveFile>
+#include <QThread>
 #include <algorithm>
 #include <optional>
 #include <vector>
@@ -177,10 +179,32 @@ private:
     bool endsWithBreak_ = false;
 };
 
+// QLockFile's own wait doubles its pause after each try (100 ms, 200 ms, ...),
+// so a writer behind a busy file got about six tries in the whole wait and
+// could lose every one of them; short even pauses give it its turn.
+bool takeLock(QLockFile& lock) {
+    const QDeadlineTimer deadline(kLockWaitMs);
+    while (!lock.tryLock(0)) {
+        if (deadline.hasExpired())
+            return false;
+        QThread::msleep(10);
+    }
+    return true;
+}
+
+// Windows refuses to replace a file that another program is reading at that
+// moment (a look without the lock, above); the reader lets go within
+// milliseconds, so the replacement is tried again rather than the write lost.
 bool saveStoreBytes(const QString& path, const QByteArray& bytes) {
-    QSaveFile file(path);
-    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit())
-        return true;
+    const QDeadlineTimer deadline(kLockWaitMs);
+    for (;;) {
+        QSaveFile file(path);
+        if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit())
+            return true;
+        if (file.error() != QFileDevice::RenameError || deadline.hasExpired())
+            break;
+        QThread::msleep(10);
+    }
     qWarning("cannot write the settings file %s", qPrintable(path));
     return false;
 }
@@ -214,7 +238,7 @@ bool SettingsFile::WriteSetting(const QString& application, const QString& secti
     // Two programs writing at once would each rewrite the file from what it
     // read, and one of the two writes would be lost.
     QLockFile lock(path_ + QStringLiteral(".lock"));
-    if (!lock.tryLock(kLockWaitMs)) {
+    if (!takeLock(lock)) {
         qWarning("the settings file %s stays locked by another program", qPrintable(path_));
         return false;
     }
