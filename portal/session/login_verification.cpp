@@ -54,8 +54,9 @@ void tellPortalOutdated(PortalContext& context, const PortalVersionGate& gate) {
     QString text = QStringLiteral(
         "프로그램이 업데이트 되었습니다.\r\n\r\n현재 창을 종료하고 업데이트를 하십시오.");
     // The update page repairs a damaged file too; support needs to know which.
+    // "Cannot be read" rather than "damaged": an installer may be holding it.
     if (!gate.damagedFile.isEmpty())
-        text += QStringLiteral("\r\n\r\nThe version file %1 is damaged.")
+        text += QStringLiteral("\r\n\r\nThe version file %1 cannot be read.")
                     .arg(QDir::toNativeSeparators(gate.damagedFile));
     context.services.messages.show(text, QString(), Icon::None);
 }

@@ -472,7 +472,7 @@ TEST(Login, ADamagedPortalVersionFileIsNamedBesideTheUpdateMessage) {
     ASSERT_EQ(portal.messages.boxes.size(), 1u);
     EXPECT_EQ(portal.messages.boxes[0].text,
               QStringLiteral("프로그램이 업데이트 되었습니다.\r\n\r\n현재 창을 종료하고 업데이트를 "
-                             "하십시오.\r\n\r\nThe version file %1 is damaged.")
+                             "하십시오.\r\n\r\nThe version file %1 cannot be read.")
                   .arg(QDir::toNativeSeparators(file)));
 }
 
