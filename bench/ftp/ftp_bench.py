@@ -49,9 +49,10 @@ def settle():
 
 
 class Server:
-    def __init__(self, python, script, root):
+    def __init__(self, python, script, root, reply_delay_ms=0):
         self.process = subprocess.Popen(
-            [python, script, "--root", root, "--user", USER, "--password", PASSWORD],
+            [python, script, "--root", root, "--user", USER, "--password", PASSWORD,
+             "--reply-delay-ms", str(reply_delay_ms)],
             stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
         self.port = int(self.process.stdout.readline().split()[1])
 
@@ -222,13 +223,15 @@ def main():
     parser.add_argument("--memory-files", type=int, default=10000)
     parser.add_argument("--size", type=int, default=20 * 1024)
     parser.add_argument("--rounds", type=int, default=5)
+    parser.add_argument("--reply-delay-ms", type=float, default=0,
+                        help="the server holds each reply this long (a distant server)")
     args = parser.parse_args()
 
     names = ["f%05d.jpg" % i for i in range(args.files)]
     curl_names = names[:args.curl_files]
     work = tempfile.mkdtemp(prefix="ftp_bench-")
     root = fresh_folder(os.path.join(work, "server"))
-    server = Server(args.python, args.server, root)
+    server = Server(args.python, args.server, root, args.reply_delay_ms)
     bench = Bench(args, work, root, server.port)
     contenders = [
         ("tools", names, lambda kind: bench.tool(kind, names)),
@@ -265,8 +268,9 @@ def main():
         server.stop()
         shutil.rmtree(work, ignore_errors=True)
 
-    print("%d files of %d bytes (curl per file: %d), loopback pyftpdlib, median of %d rounds" % (
-        args.files, args.size, args.curl_files, args.rounds))
+    print("%d files of %d bytes (curl per file: %d), loopback pyftpdlib, replies held %g ms, "
+          "median of %d rounds" % (args.files, args.size, args.curl_files, args.reply_delay_ms,
+                                   args.rounds))
     print("%-14s %-4s %10s %10s %12s %10s" % ("", "", "files/s", "wall s", "CPU ms/file",
                                               "peak MiB"))
     rate = {}

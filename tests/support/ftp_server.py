@@ -8,6 +8,7 @@ in the middle of sending that file, --hang-on stops it answering there,
 command line that is too long) and carries out nothing.
 """
 import argparse
+import collections
 import os
 import sys
 import time
@@ -28,6 +29,8 @@ def main():
     parser.add_argument("--hang-on", help="file name: the server stops answering part-way through it")
     parser.add_argument("--double-reply-on", help="file name: commands naming it get two replies")
     parser.add_argument("--tls-cert", help="PEM holding certificate and key: explicit FTPS")
+    parser.add_argument("--reply-delay-ms", type=float, default=0,
+                        help="hold every control reply this long, in order, as a distant server")
     args = parser.parse_args()
 
     authorizer = DummyAuthorizer()
@@ -74,6 +77,24 @@ def main():
                 self.respond("500 Command too long.")
                 return
             super().pre_process_command(line, cmd, arg)
+
+        # Replies (and the close after the last) leave in the order they were
+        # made, each at least --reply-delay-ms later: commands are carried out
+        # at once, as on a server across the internet.
+        def push(self, data):
+            self._hold(lambda: super(handler, self).push(data))
+
+        def close_when_done(self):
+            self._hold(lambda: super(handler, self).close_when_done())
+
+        def _hold(self, send):
+            if not args.reply_delay_ms:
+                send()
+                return
+            if not hasattr(self, "_held"):
+                self._held = collections.deque()
+            self._held.append(send)
+            self.call_later(args.reply_delay_ms / 1000.0, lambda: self._held.popleft()())
 
     if args.tls_cert:
         handler.certfile = args.tls_cert
