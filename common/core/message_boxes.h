@@ -25,4 +25,22 @@ public:
     }
 };
 
+// Boxes a user sees: each releases the hourglass first and is logged, under
+// the program's own title when none is given. Subclasses only draw the box.
+class ShownBoxes : public MessageBoxes {
+public:
+    explicit ShownBoxes(QString defaultTitle) : defaultTitle_(std::move(defaultTitle)) {}
+    void show(const QString& text, const QString& title, Icon icon) final;
+    bool askYesNo(const QString& text, const QString& title, Icon icon) final;
+
+protected:
+    // Shows the box and waits for it; true when a Yes/No box was answered Yes.
+    virtual bool present(const QString& text, const QString& title, Icon icon, bool yesNo) = 0;
+
+private:
+    bool prepareAndPresent(const QString& text, const QString& title, Icon icon, bool yesNo);
+
+    QString defaultTitle_;
+};
+
 } // namespace zentrova::ui

@@ -1,7 +1,5 @@
 #include "common/core/notice_boxes.h"
 
-#include "common/core/activity_log.h"
-#include "common/core/wait_cursor.h"
 #include "common/platform/notice_box.h"
 
 namespace zentrova::ui {
@@ -24,21 +22,10 @@ platform::NoticeIcon noticeIcon(Icon icon) {
 
 } // namespace
 
-NoticeBoxes::NoticeBoxes(QString defaultTitle) : defaultTitle_(std::move(defaultTitle)) {}
-
-void NoticeBoxes::show(const QString& text, const QString& title, Icon icon) {
-    WaitCursor::releaseAll();
-    const QString shownTitle = title.isEmpty() ? defaultTitle_ : title;
-    activity_log::message(shownTitle, text);
-    platform::showNoticeBox(shownTitle, text, noticeIcon(icon), platform::NoticeButtons::Ok);
-}
-
-bool NoticeBoxes::askYesNo(const QString& text, const QString& title, Icon icon) {
-    WaitCursor::releaseAll();
-    const QString shownTitle = title.isEmpty() ? defaultTitle_ : title;
-    activity_log::message(shownTitle, text);
-    return platform::showNoticeBox(shownTitle, text, noticeIcon(icon),
-                                   platform::NoticeButtons::YesNo);
+bool NoticeBoxes::present(const QString& text, const QString& title, Icon icon, bool yesNo) {
+    return platform::showNoticeBox(title, text, noticeIcon(icon),
+                                   yesNo ? platform::NoticeButtons::YesNo
+                                         : platform::NoticeButtons::Ok);
 }
 
 } // namespace zentrova::ui

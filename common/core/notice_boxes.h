@@ -7,14 +7,12 @@ namespace zentrova::ui {
 // Message boxes for programs without Qt windows (the batch tools): the
 // system's own box (platform::showNoticeBox). Like the Qt boxes, each one
 // releases the hourglass first and is logged.
-class NoticeBoxes final : public MessageBoxes {
+class NoticeBoxes final : public ShownBoxes {
 public:
-    explicit NoticeBoxes(QString defaultTitle);
-    void show(const QString& text, const QString& title, Icon icon) override;
-    bool askYesNo(const QString& text, const QString& title, Icon icon) override;
+    using ShownBoxes::ShownBoxes;
 
 private:
-    QString defaultTitle_;
+    bool present(const QString& text, const QString& title, Icon icon, bool yesNo) override;
 };
 
 } // namespace zentrova::ui

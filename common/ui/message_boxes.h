@@ -8,15 +8,13 @@ class QWidget;
 
 namespace zentrova::ui {
 
-// Real message boxes: releases the hourglass first and logs title and text.
-class QtMessageBoxes final : public MessageBoxes {
+// Real message boxes, drawn by Qt.
+class QtMessageBoxes final : public ShownBoxes {
 public:
-    explicit QtMessageBoxes(QString defaultTitle);
-    void show(const QString& text, const QString& title, Icon icon) override;
-    bool askYesNo(const QString& text, const QString& title, Icon icon) override;
+    using ShownBoxes::ShownBoxes;
 
 private:
-    QString defaultTitle_;
+    bool present(const QString& text, const QString& title, Icon icon, bool yesNo) override;
 };
 
 } // namespace zentrova::ui
