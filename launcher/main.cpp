@@ -2,11 +2,11 @@
 #include "common/core/command_line.h"
 #include "common/core/program_end.h"
 #include "common/core/program_starter.h"
-#include "common/ui/message_boxes.h"
+#include "common/ui/qt_message_boxes.h"
 #include "common/ui/wait_pointer.h"
-#include "launcher/download_look.h"
-#include "launcher/launcher_settings.h"
-#include "launcher/version_gate.h"
+#include "launcher/gate/launcher_settings.h"
+#include "launcher/gate/version_gate.h"
+#include "launcher/launcher_download_look.h"
 #include "launcher/wait_window.h"
 
 #include <QApplication>
@@ -21,13 +21,13 @@ int main(int argc, char** argv) {
         QStringLiteral("Checks the installed Zentrova portal against the server, offers its "
                        "patch or download page when needed, then starts it."));
 
-    const auto settings = launcher::LauncherSettings::load(options.configPath);
+    const auto settings = launcher::gate::LauncherSettings::load(options.configPath);
     ui::QtMessageBoxes messages(QStringLiteral("Zentrova_2022"));
-    web::WebDownloadWindow downloads(launcher::downloadWindowLook(),
-                                     {settings.vendorWebSite, settings.downloadFolder}, messages);
-    ui::ProcessStarter starter;
-    ui::ProcessEnd end;
-    launcher::VersionGate gate({settings, downloads, messages, starter, end});
+    web::DownloadWindow downloads(launcher::downloadWindowLook(),
+                                  {settings.vendorWebSite, settings.downloadFolder}, messages);
+    ProcessStarter starter;
+    ProcessEnd end;
+    launcher::gate::VersionGate gate({settings, downloads, messages, starter, end});
     gate.askAhead();
 
     launcher::WaitWindow wait;

@@ -9,13 +9,13 @@
 #include "common/db/connection.h"
 #include "common/localdb/local_database.h"
 #include "common/platform/settings_store.h"
-#include "common/ui/message_boxes.h"
+#include "common/ui/qt_message_boxes.h"
+#include "portal/base/portal_context.h"
+#include "portal/base/startup.h"
 #include "portal/catalog/course_table.h"
 #include "portal/catalog/program_updates.h"
 #include "portal/catalog/update_check.h"
 #include "portal/session/login_verification.h"
-#include "portal/startup/portal_context.h"
-#include "portal/startup/startup.h"
 
 #include <QApplication>
 #include <QDir>
@@ -29,29 +29,26 @@ using namespace zentrova;
 
 namespace {
 
-struct QuietServices final : ui::MessageBoxes,
-                             ui::ProgramEnd,
-                             ui::ProgramStarter,
-                             portal::Navigator {
-    void show(const QString& text, const QString&, ui::Icon) override {
+struct QuietServices final : MessageBoxes, ProgramEnd, ProgramStarter, portal::Navigator {
+    void show(const QString& text, const QString&, Icon) override {
         std::printf("message: %s\n", qPrintable(text));
     }
-    bool askYesNo(const QString&, const QString&, ui::Icon) override { return false; }
+    bool askYesNo(const QString&, const QString&, Icon) override { return false; }
     void end() override {}
     bool start(const QString&) override { return true; }
     void showNext(portal::ScreenId) override {}
     void showOnTop(portal::ScreenId) override {}
-    ui::SystemClock clock;
+    SystemClock clock;
 };
 
-struct NoView final : portal::UpdateCheckView {
+struct NoView final : portal::catalog::UpdateCheckView {
     void showWait(bool) override {}
     void showProgress(const QString&, const QString&) override {}
     void showUpdateCount(const QString&) override {}
     void focusName() override {}
 };
 
-struct Boxes final : portal::LoginBoxes {
+struct Boxes final : portal::session::LoginBoxes {
     QString n, p;
     QString name() const override { return n; }
     void setName(const QString& t) override { n = t; }
@@ -77,7 +74,8 @@ int countDemoLogin(const QString& demo) {
     portal::PortalContext context(
         *store, DeploymentConfig::load(install + QStringLiteral("/Zentrova_2022_2.ini")),
         portal::PortalServices{services, services, services, services.clock, services});
-    const portal::CourseTable courses(portal::CourseNames::fromConfig(context.config));
+    const portal::catalog::CourseTable courses(
+        portal::catalog::CourseNames::fromConfig(context.config));
 
     db::resetStats();
     if (!portal::prepareStartup(context, install, QSize(1280, 800)))
@@ -85,16 +83,16 @@ int countDemoLogin(const QString& demo) {
     printStats("start-up lookup", {});
     db::Stats mark = db::stats();
     NoView view;
-    portal::runLoginUpdateCheck(context, courses, view);
+    portal::catalog::runLoginUpdateCheck(context, courses, view);
     printStats("update check at login", mark);
     mark = db::stats();
     Boxes boxes;
     boxes.n = QStringLiteral("kim");
     boxes.p = QStringLiteral("1234");
-    const auto outcome = portal::verifyLogin(context, boxes);
+    const auto outcome = portal::session::verifyLogin(context, boxes);
     printStats("login", mark);
     printStats("all together", {});
-    return outcome == portal::LoginOutcome::LoggedIn ? 0 : 1;
+    return outcome == portal::session::LoginOutcome::LoggedIn ? 0 : 1;
 }
 
 template <typename Run> double medianMs(int repeats, Run run) {
@@ -146,11 +144,13 @@ CatalogTimes catalogMs(int rows, int repeats) {
     context.roles = {role, role, role, role, role, role};
     context.InstallFolder = dir.filePath(QStringLiteral("install/"));
     QDir().mkpath(context.InstallFolder);
-    const portal::CourseTable courses(portal::CourseNames::fromConfig(context.config));
+    const portal::catalog::CourseTable courses(
+        portal::catalog::CourseNames::fromConfig(context.config));
     // Every course of the table is installed one version behind, under the
     // version file names of both the check and the refresh.
     for (int n = 1; n <= 20; ++n) {
-        for (auto op : {portal::CourseOperation::LoginCheck, portal::CourseOperation::Refresh}) {
+        for (auto op : {portal::catalog::CourseOperation::LoginCheck,
+                        portal::catalog::CourseOperation::Refresh}) {
             const auto course = courses.byNumber(op, n);
             const QString path = context.hostPath(course->installFolder + course->versionFile);
             QDir().mkpath(QFileInfo(path).absolutePath());
@@ -163,8 +163,9 @@ CatalogTimes catalogMs(int rows, int repeats) {
     }
     NoView view;
     CatalogTimes times{};
-    times.check = medianMs(repeats, [&] { portal::runLoginUpdateCheck(context, courses, view); });
-    portal::ProgramUpdates updates(context, courses);
+    times.check =
+        medianMs(repeats, [&] { portal::catalog::runLoginUpdateCheck(context, courses, view); });
+    portal::catalog::ProgramUpdates updates(context, courses);
     times.refresh = medianMs(repeats, [&] { updates.refresh(view); });
     return times;
 }

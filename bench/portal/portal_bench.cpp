@@ -12,13 +12,13 @@
 #include "common/localdb/local_database.h"
 #include "common/platform/settings_store.h"
 #include "common/ui/backdrop.h"
-#include "common/ui/message_boxes.h"
 #include "common/ui/picture_button.h"
+#include "common/ui/qt_message_boxes.h"
+#include "portal/base/portal_context.h"
 #include "portal/catalog/course_table.h"
-#include "portal/catalog/download_look.h"
-#include "portal/session/login_screen.h"
-#include "portal/session/program_menu.h"
-#include "portal/startup/portal_context.h"
+#include "portal/screens/login_screen.h"
+#include "portal/screens/portal_download_look.h"
+#include "portal/screens/program_menu.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>
@@ -120,13 +120,13 @@ private:
 };
 
 // A message box here would mean the world is wrong; it must not wait for a user.
-class PrintedMessages final : public ui::MessageBoxes {
+class PrintedMessages final : public MessageBoxes {
 public:
-    void show(const QString& text, const QString& title, ui::Icon) override {
+    void show(const QString& text, const QString& title, Icon) override {
         ++shown;
         std::fprintf(stderr, "message %s: %s\n", qPrintable(title), qPrintable(text));
     }
-    bool askYesNo(const QString& text, const QString& title, ui::Icon icon) override {
+    bool askYesNo(const QString& text, const QString& title, Icon icon) override {
         show(text, title, icon);
         return false;
     }
@@ -140,7 +140,7 @@ public:
 };
 
 // The real process start, timed from the click that led to it.
-class TimedStarter final : public ui::ProgramStarter {
+class TimedStarter final : public ProgramStarter {
 public:
     bool start(const QString& hostPath) override {
         const qint64 before = sinceClick.nsecsElapsed();
@@ -154,7 +154,7 @@ public:
     std::vector<qint64> processNs; // the operating system's part
 
 private:
-    ui::ProcessStarter real_;
+    ProcessStarter real_;
 };
 
 struct World {
@@ -194,7 +194,7 @@ bool buildWorld(const World& world) {
 }
 
 // Opens the download window on the page and closes it once the page is in.
-void openDownloadWindowOnce(web::DownloadWindow& window, const QString& address) {
+void openDownloadWindowOnce(PageWindow& window, const QString& address) {
     QTimer user;
     QDeadlineTimer deadline(30000);
     QObject::connect(&user, &QTimer::timeout, [&] {
@@ -245,12 +245,12 @@ int main(int argc, char** argv) {
 
     auto store = platform::SettingsStore::openUserStore();
     PrintedMessages messages;
-    ui::ProcessEnd end;
+    ProcessEnd end;
     TimedStarter starter;
-    ui::SystemClock clock;
+    SystemClock clock;
     IgnoringNavigator navigator;
-    web::WebDownloadWindow downloads(portal::downloadWindowLook(), {site.base(), QString()},
-                                     messages);
+    web::DownloadWindow downloads(portal::screens::downloadWindowLook(), {site.base(), QString()},
+                                  messages);
     const QString connection = QStringLiteral("Provider=SQLite;Data Source=") + world.server();
     PortalContext context(
         *store,
@@ -261,7 +261,7 @@ int main(int argc, char** argv) {
         PortalServices{messages, end, starter, clock, navigator, &downloads});
     context.roles = {connection, connection, connection, connection, connection, connection};
     context.InstallFolder = world.install();
-    const CourseTable courses(CourseNames{});
+    const catalog::CourseTable courses(catalog::CourseNames{});
 
     std::printf("Zentrova portal bench (%s)\n", qPrintable(QSysInfo::prettyProductName()));
     report("resident memory, application only", residentKiB());
@@ -269,7 +269,7 @@ int main(int argc, char** argv) {
     ui::Backdrop backdrop(1280, 1024);
     backdrop.show();
     {
-        LoginScreen login(context, courses);
+        screens::LoginScreen login(context, courses);
         login.show();
         runEventsFor(1000); // the update check starts on the third tick
         report("resident memory at the login screen", residentKiB());
@@ -283,7 +283,7 @@ int main(int argc, char** argv) {
 
     context.session.StudentNo = QStringLiteral("S1001");
     context.session.UserKind = QStringLiteral("Student");
-    ProgramMenu menu(context, courses);
+    screens::ProgramMenu menu(context, courses);
     menu.show();
     runEventsFor(200);
     const QString output = world.courseOutput() + QStringLiteral("Zentrova_2.txt");

@@ -2,9 +2,9 @@
 // and through the download window as a user would (the page's link, the
 // window's download bar). Prints both speeds and the resident memory of this
 // process, which stands for the portal, before and after the download.
-#include "common/ui/message_boxes.h"
+#include "common/ui/qt_message_boxes.h"
 #include "common/web/download_window.h"
-#include "portal/catalog/download_look.h"
+#include "portal/screens/portal_download_look.h"
 
 #include <QApplication>
 #include <QDir>
@@ -57,12 +57,12 @@ quint16 freePort() {
     return probe.serverPort();
 }
 
-class SilentMessages final : public ui::MessageBoxes {
+class SilentMessages final : public MessageBoxes {
 public:
-    void show(const QString& text, const QString&, ui::Icon) override {
+    void show(const QString& text, const QString&, Icon) override {
         std::printf("message: %s\n", qPrintable(text));
     }
-    bool askYesNo(const QString&, const QString&, ui::Icon) override { return false; }
+    bool askYesNo(const QString&, const QString&, Icon) override { return false; }
 };
 
 class NoDesktop final : public web::Desktop {
@@ -134,9 +134,9 @@ int main(int argc, char** argv) {
     const long before = residentKiB();
     SilentMessages messages;
     NoDesktop desktop;
-    web::WebDownloadWindow window(portal::downloadWindowLook(),
-                                  {base, work.filePath(QStringLiteral("window"))}, messages,
-                                  desktop, web::WebDownloadWindow::defaultModuleFolders());
+    web::DownloadWindow window(portal::screens::downloadWindowLook(),
+                               {base, work.filePath(QStringLiteral("window"))}, messages, desktop,
+                               web::DownloadWindow::defaultModuleFolders());
     qint64 started = -1;
     qint64 finished = -1;
     long during = 0;

@@ -3,7 +3,7 @@
 #include "common/core/activity_log.h"
 #include "common/core/wait_cursor.h"
 
-namespace zentrova::ui {
+namespace zentrova {
 
 void ShownBoxes::show(const QString& text, const QString& title, Icon icon) {
     prepareAndPresent(text, title, icon, false);
@@ -21,4 +21,4 @@ bool ShownBoxes::prepareAndPresent(const QString& text, const QString& title, Ic
     return present(text, shownTitle, icon, yesNo);
 }
 
-} // namespace zentrova::ui
+} // namespace zentrova

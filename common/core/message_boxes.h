@@ -4,7 +4,7 @@
 
 #include <QString>
 
-namespace zentrova::ui {
+namespace zentrova {
 
 enum class Icon { None, Error, Critical, Information, Question };
 
@@ -43,4 +43,4 @@ private:
     QString defaultTitle_;
 };
 
-} // namespace zentrova::ui
+} // namespace zentrova

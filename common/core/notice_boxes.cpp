@@ -2,7 +2,7 @@
 
 #include "common/platform/notice_box.h"
 
-namespace zentrova::ui {
+namespace zentrova {
 namespace {
 
 platform::NoticeIcon noticeIcon(Icon icon) {
@@ -28,4 +28,4 @@ bool NoticeBoxes::present(const QString& text, const QString& title, Icon icon, 
                                          : platform::NoticeButtons::Ok);
 }
 
-} // namespace zentrova::ui
+} // namespace zentrova

@@ -2,7 +2,7 @@
 
 #include "common/core/message_boxes.h"
 
-namespace zentrova::ui {
+namespace zentrova {
 
 // Message boxes for programs without Qt windows (the batch tools): the
 // system's own box (platform::showNoticeBox). Like the Qt boxes, each one
@@ -15,4 +15,4 @@ private:
     bool present(const QString& text, const QString& title, Icon icon, bool yesNo) override;
 };
 
-} // namespace zentrova::ui
+} // namespace zentrova

@@ -5,7 +5,7 @@
 
 #include <cstdlib>
 
-namespace zentrova::ui {
+namespace zentrova {
 
 void ProcessEnd::end() {
     activity_log::note(QStringLiteral("program ends"));
@@ -16,4 +16,4 @@ void ProcessEnd::end() {
     std::_Exit(0);
 }
 
-} // namespace zentrova::ui
+} // namespace zentrova

@@ -2,7 +2,7 @@
 
 #include <QDateTime>
 
-namespace zentrova::ui {
+namespace zentrova {
 
 // Ends the program at once, closing its windows without further handlers.
 // Flows call it and then return; tests pass a recording version.
@@ -28,4 +28,4 @@ public:
     QDateTime now() const override { return QDateTime::currentDateTime(); }
 };
 
-} // namespace zentrova::ui
+} // namespace zentrova

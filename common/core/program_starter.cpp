@@ -3,7 +3,7 @@
 #include "common/core/activity_log.h"
 #include "common/platform/process.h"
 
-namespace zentrova::ui {
+namespace zentrova {
 
 bool ProcessStarter::start(const QString& hostPath) {
     const bool started = platform::startProgram(hostPath);
@@ -11,4 +11,4 @@ bool ProcessStarter::start(const QString& hostPath) {
     return started;
 }
 
-} // namespace zentrova::ui
+} // namespace zentrova

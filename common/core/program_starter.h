@@ -2,7 +2,7 @@
 
 #include <QString>
 
-namespace zentrova::ui {
+namespace zentrova {
 
 // Starts another program by path, with no arguments, without waiting. Flows
 // get it from main; tests pass a recording version.
@@ -17,4 +17,4 @@ public:
     bool start(const QString& hostPath) override; // logs each launch
 };
 
-} // namespace zentrova::ui
+} // namespace zentrova

@@ -1,6 +1,6 @@
 #include "common/core/wait_cursor.h"
 
-namespace zentrova::ui {
+namespace zentrova {
 namespace {
 
 int depth = 0;
@@ -55,4 +55,4 @@ void WaitCursor::setPointer(Pointer newPointer) {
     pointer = newPointer;
 }
 
-} // namespace zentrova::ui
+} // namespace zentrova

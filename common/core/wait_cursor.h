@@ -1,6 +1,6 @@
 #pragma once
 
-namespace zentrova::ui {
+namespace zentrova {
 
 // The hourglass for the life of the object. Message boxes call releaseAll()
 // first, so the pointer is normal whenever the user is asked something; a
@@ -32,4 +32,4 @@ private:
     unsigned generation_ = 0;
 };
 
-} // namespace zentrova::ui
+} // namespace zentrova

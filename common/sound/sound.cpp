@@ -1,8 +1,8 @@
-#include "common/platform/sound.h"
+#include "common/sound/sound.h"
 
 #include "common/platform/module_library.h"
 
-namespace zentrova::platform {
+namespace zentrova::sound {
 namespace {
 
 struct SoundModule {
@@ -13,9 +13,9 @@ struct SoundModule {
 // Loaded once; a library stays loaded once loaded.
 const SoundModule& soundModule() {
     static const SoundModule loaded = [] {
-        const ModuleSymbols module =
-            loadModule(moduleFolders(), QLatin1String(sound_module::baseName),
-                       {sound_module::playSymbol, sound_module::deviceSymbol});
+        const platform::ModuleSymbols module =
+            platform::loadModule(platform::moduleFolders(), QLatin1String(sound_module::baseName),
+                                 {sound_module::playSymbol, sound_module::deviceSymbol});
         if (module.symbols.empty()) {
             qWarning("no sound: the sound module could not be loaded (%s)",
                      qPrintable(module.problem));
@@ -53,4 +53,4 @@ std::unique_ptr<WaveDevice> makeWaveDevice() {
     return std::unique_ptr<WaveDevice>(module.makeDevice());
 }
 
-} // namespace zentrova::platform
+} // namespace zentrova::sound

@@ -3,7 +3,7 @@
 #include <QString>
 #include <memory>
 
-namespace zentrova::platform {
+namespace zentrova::sound {
 
 enum class WavePlayback {
     Finished,   // played to its end (waiting)
@@ -55,4 +55,4 @@ using Play = WavePlayback (*)(const QString& hostPath, bool wait);
 using MakeDevice = WaveDevice* (*)();
 } // namespace sound_module
 
-} // namespace zentrova::platform
+} // namespace zentrova::sound

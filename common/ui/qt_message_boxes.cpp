@@ -1,4 +1,4 @@
-#include "common/ui/message_boxes.h"
+#include "common/ui/qt_message_boxes.h"
 
 #include <QApplication>
 #include <QMessageBox>

@@ -3,7 +3,7 @@
 #include "common/core/activity_log.h"
 #include "common/platform/module_library.h"
 #include "common/platform/open_download.h"
-#include "common/ui/message_boxes.h"
+#include "common/ui/qt_message_boxes.h"
 #include "common/ui/screen.h"
 #include "common/web/site_address.h"
 
@@ -83,7 +83,7 @@ void logBrowserEvent(browser_module::Event event, const QString& detail) {
 // a download runs cancels the download, so the user is asked first.
 class DownloadFrame final : public QDialog {
 public:
-    DownloadFrame(const DownloadWindowLook& look, ui::MessageBoxes& messages)
+    DownloadFrame(const DownloadWindowLook& look, MessageBoxes& messages)
         : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                                Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
           messages_(messages) {
@@ -111,13 +111,13 @@ protected:
                                                "취소됩니다. 닫으시겠습니까?\r\n"
                                                "A download is in progress. Closing the window "
                                                "cancels it. Close anyway?"),
-                                windowTitle(), ui::Icon::Question))
+                                windowTitle(), Icon::Question))
             return;
         QDialog::done(result);
     }
 
 private:
-    ui::MessageBoxes& messages_;
+    MessageBoxes& messages_;
     QWidget* browser_ = nullptr;
 };
 #endif
@@ -144,33 +144,32 @@ bool SystemDesktop::openDownloaded(const QString& path) {
     return platform::openDownloadedFile(path);
 }
 
-WebDownloadWindow::WebDownloadWindow(DownloadWindowLook look, BrowserPlaces places,
-                                     ui::MessageBoxes& messages)
-    : WebDownloadWindow(std::move(look), std::move(places), messages, systemDesktop_,
-                        defaultModuleFolders()) {}
+DownloadWindow::DownloadWindow(DownloadWindowLook look, BrowserPlaces places,
+                               MessageBoxes& messages)
+    : DownloadWindow(std::move(look), std::move(places), messages, systemDesktop_,
+                     defaultModuleFolders()) {}
 
-WebDownloadWindow::WebDownloadWindow(DownloadWindowLook look, BrowserPlaces places,
-                                     ui::MessageBoxes& messages, Desktop& desktop,
-                                     QStringList moduleFolders)
+DownloadWindow::DownloadWindow(DownloadWindowLook look, BrowserPlaces places,
+                               MessageBoxes& messages, Desktop& desktop, QStringList moduleFolders)
     : look_(std::move(look)), places_(std::move(places)), messages_(messages), desktop_(desktop),
       moduleFolders_(std::move(moduleFolders)) {}
 
-QStringList WebDownloadWindow::defaultModuleFolders() {
+QStringList DownloadWindow::defaultModuleFolders() {
     return platform::moduleFolders();
 }
 
-void WebDownloadWindow::openElsewhere(const QUrl& address) {
+void DownloadWindow::openElsewhere(const QUrl& address) {
     const QString shown = address.toString(QUrl::RemovePassword);
     if (isUnderSite(address, QUrl(places_.vendorSite)) && desktop_.openInBrowser(address)) {
         activity_log::page(shown + QStringLiteral(" (system browser)"));
-        messages_.show(openedElsewhereText(shown), QString(), ui::Icon::Information);
+        messages_.show(openedElsewhereText(shown), QString(), Icon::Information);
         return;
     }
     activity_log::failure(QStringLiteral("system browser did not open ") + shown);
-    messages_.show(cannotShowText(shown), QString(), ui::Icon::Error);
+    messages_.show(cannotShowText(shown), QString(), Icon::Error);
 }
 
-void WebDownloadWindow::showModal(const QString& address) {
+void DownloadWindow::showModal(const QString& address) {
     const QUrl url = QUrl::fromUserInput(address);
 #if ZENTROVA_WITH_WEBENGINE
     shareGraphicsContext();

@@ -7,7 +7,7 @@
 #include <QStringList>
 #include <QUrl>
 
-namespace zentrova::ui {
+namespace zentrova {
 class MessageBoxes;
 }
 
@@ -44,12 +44,12 @@ public:
 // shows a page never pays for the web engine. Where there is no browser
 // module (a build without it, or a module that does not load), the page
 // opens in the system's web browser and the user is told so.
-class WebDownloadWindow final : public DownloadWindow {
+class DownloadWindow final : public PageWindow {
 public:
-    WebDownloadWindow(DownloadWindowLook look, BrowserPlaces places, ui::MessageBoxes& messages);
+    DownloadWindow(DownloadWindowLook look, BrowserPlaces places, MessageBoxes& messages);
     // The folders searched for the browser module, in order.
-    WebDownloadWindow(DownloadWindowLook look, BrowserPlaces places, ui::MessageBoxes& messages,
-                      Desktop& desktop, QStringList moduleFolders);
+    DownloadWindow(DownloadWindowLook look, BrowserPlaces places, MessageBoxes& messages,
+                   Desktop& desktop, QStringList moduleFolders);
 
     void showModal(const QString& address) override;
 
@@ -61,7 +61,7 @@ private:
 
     DownloadWindowLook look_;
     BrowserPlaces places_;
-    ui::MessageBoxes& messages_;
+    MessageBoxes& messages_;
     SystemDesktop systemDesktop_;
     Desktop& desktop_;
     QStringList moduleFolders_;

@@ -1,7 +1,7 @@
 // Makes the sounds of a demo installation: the recording test's template,
 // its spoken-style cue and the speaker test's tune, so that the demo is
 // audible without sound files in the repository.
-#include "common/platform/wave_file.h"
+#include "common/sound/wave/wave_file.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,7 +13,7 @@
 
 namespace {
 
-using zentrova::platform::PcmFormat;
+using zentrova::sound::PcmFormat;
 
 const PcmFormat kFormat{1, 22050, 16};
 
@@ -58,7 +58,7 @@ double tune(double t) {
 bool save(const QDir& folder, const char* name, const QByteArray& samples) {
     QFile file(folder.filePath(QLatin1String(name)));
     if (file.open(QIODevice::WriteOnly) &&
-        file.write(zentrova::platform::waveHeader(kFormat, quint32(samples.size())) + samples) > 0)
+        file.write(zentrova::sound::waveHeader(kFormat, quint32(samples.size())) + samples) > 0)
         return true;
     std::fprintf(stderr, "cannot write %s\n", qPrintable(file.fileName()));
     return false;

@@ -2,17 +2,17 @@
 // every screen and message it meets, for people without a display.
 // The folder for the pictures is ZENTROVA_TOUR_DIR.
 #include "common/ui/backdrop.h"
-#include "common/ui/message_boxes.h"
 #include "common/ui/picture_button.h"
+#include "common/ui/qt_message_boxes.h"
 #include "portal/app/portal_main.h"
-#include "portal/audio/audio_screens.h"
 #include "portal/audio/recording_check.h"
-#include "portal/catalog/course_list.h"
-#include "portal/catalog/help_menu.h"
-#include "portal/catalog/update_manager.h"
-#include "portal/session/login_screen.h"
-#include "portal/session/program_menu.h"
-#include "portal/startup/portal_context.h"
+#include "portal/base/portal_context.h"
+#include "portal/screens/audio_screens.h"
+#include "portal/screens/course_list.h"
+#include "portal/screens/help_menu.h"
+#include "portal/screens/login_screen.h"
+#include "portal/screens/program_menu.h"
+#include "portal/screens/update_manager.h"
 
 #include <QApplication>
 #include <QDir>
@@ -74,23 +74,23 @@ QString slug(const QString& text) {
 }
 
 // Message boxes that are shown, photographed and answered No.
-class TourMessages final : public ui::MessageBoxes {
+class TourMessages final : public MessageBoxes {
 public:
-    void show(const QString& text, const QString& title, ui::Icon icon) override {
+    void show(const QString& text, const QString& title, Icon icon) override {
         photograph(text, title, icon, QMessageBox::Ok);
     }
-    bool askYesNo(const QString& text, const QString& title, ui::Icon icon) override {
+    bool askYesNo(const QString& text, const QString& title, Icon icon) override {
         photograph(text, title, icon, QMessageBox::Yes | QMessageBox::No);
         return false;
     }
 
 private:
-    void photograph(const QString& text, const QString& title, ui::Icon icon,
+    void photograph(const QString& text, const QString& title, Icon icon,
                     QMessageBox::StandardButtons buttons) {
-        const QMessageBox::Icon qtIcon = icon == ui::Icon::Question      ? QMessageBox::Question
-                                         : icon == ui::Icon::Information ? QMessageBox::Information
-                                         : icon == ui::Icon::None        ? QMessageBox::NoIcon
-                                                                         : QMessageBox::Critical;
+        const QMessageBox::Icon qtIcon = icon == Icon::Question      ? QMessageBox::Question
+                                         : icon == Icon::Information ? QMessageBox::Information
+                                         : icon == Icon::None        ? QMessageBox::NoIcon
+                                                                     : QMessageBox::Critical;
         QMessageBox box(qtIcon, title.isEmpty() ? QStringLiteral("Zentrova_2022_2") : title, text,
                         buttons);
         box.show();
@@ -110,7 +110,7 @@ void press(QWidget* widget) {
     QApplication::sendEvent(widget, &up);
 }
 
-void photographFirstLogin(portal::LoginScreen& login) {
+void photographFirstLogin(portal::screens::LoginScreen& login) {
     // The window system paints the backdrop, so its picture comes from the
     // screen, with the login screen over it.
     for (QWindow* window : QGuiApplication::topLevelWindows())
@@ -120,7 +120,7 @@ void photographFirstLogin(portal::LoginScreen& login) {
 }
 
 // Runs once the login screen's update check has ended.
-void tourLogin(portal::LoginScreen& login) {
+void tourLogin(portal::screens::LoginScreen& login) {
     static int showings = 0;
     pause(200);
     if (++showings == 1) {
@@ -253,14 +253,14 @@ void downloadInstallerInNextWindow() {
     poll->start(20);
 }
 
-QLabel* titleShowing(portal::CourseListScreen& list, const QString& title) {
+QLabel* titleShowing(portal::screens::CourseListScreen& list, const QString& title) {
     for (QLabel* label : list.lblTitle)
         if (label->text() == title)
             return label;
     return nullptr;
 }
 
-void tourMenu(portal::ProgramMenu& menu) {
+void tourMenu(portal::screens::ProgramMenu& menu) {
     static int showings = 0;
     save(menu, ++showings == 1 ? QStringLiteral("menu") : QStringLiteral("menu-again"));
     if (showings > 1) {
@@ -274,7 +274,7 @@ void tourMenu(portal::ProgramMenu& menu) {
     press(menu.picMenu[2]);
 }
 
-void tourCourseList(portal::CourseListScreen& list) {
+void tourCourseList(portal::screens::CourseListScreen& list) {
     pause(200);
     save(list, QStringLiteral("course-list"));
     if (QLabel* missing = titleShowing(list, QStringLiteral("Writing Workshop"))) {
@@ -292,7 +292,7 @@ void tourCourseList(portal::CourseListScreen& list) {
     press(list.picClose);
 }
 
-void tourUpdateManager(portal::UpdateManagerScreen& updates) {
+void tourUpdateManager(portal::screens::UpdateManagerScreen& updates) {
     pause(200);
     save(updates, QStringLiteral("update-manager"));
     // The wait picture is photographed while the refresh lets the screen paint.
@@ -310,7 +310,7 @@ void tourUpdateManager(portal::UpdateManagerScreen& updates) {
     press(updates.picBack);
 }
 
-void tourHelp(portal::HelpMenu& help) {
+void tourHelp(portal::screens::HelpMenu& help) {
     pause(200);
     save(help, QStringLiteral("help-menu"));
     press(help.picMenu[6]); // the server's version, photographed as a message
@@ -319,7 +319,7 @@ void tourHelp(portal::HelpMenu& help) {
 
 // The audio check menu is shown three times: for the speaker test, for the
 // recording test, and on the way back to the login screen.
-void tourAudioMenu(portal::AudioMenu& menu) {
+void tourAudioMenu(portal::screens::AudioMenu& menu) {
     static int showings = 0;
     switch (++showings) {
     case 1:
@@ -334,13 +334,13 @@ void tourAudioMenu(portal::AudioMenu& menu) {
     }
 }
 
-void tourSpeakerTest(portal::SpeakerTest& test) {
+void tourSpeakerTest(portal::screens::SpeakerTest& test) {
     save(test, QStringLiteral("speaker-test"));
     press(test.picB[0]); // the tune, then the sound settings
     press(test.picBack);
 }
 
-void tourRecordingTest(portal::RecordingTest& test) {
+void tourRecordingTest(portal::screens::RecordingTest& test) {
     save(test, QStringLiteral("recording-test"));
     press(test.picRecord); // the cue, then recording with the counter running
     pause(1200);
@@ -353,7 +353,7 @@ void tourRecordingTest(portal::RecordingTest& test) {
 // The login screen's tour waits for its update check to end: the check lets
 // the window system run between its rows, and a tour started inside it
 // would stop it half-way.
-void waitForUpdateCheck(portal::LoginScreen& login) {
+void waitForUpdateCheck(portal::screens::LoginScreen& login) {
     static bool first = true;
     if (std::exchange(first, false))
         QTimer::singleShot(200, &login, [&login] { photographFirstLogin(login); });
@@ -369,24 +369,24 @@ void waitForUpdateCheck(portal::LoginScreen& login) {
 }
 
 void onScreen(portal::ScreenId, QDialog& screen) {
-    if (auto* login = dynamic_cast<portal::LoginScreen*>(&screen)) {
+    if (auto* login = dynamic_cast<portal::screens::LoginScreen*>(&screen)) {
         waitForUpdateCheck(*login);
         return;
     }
     QTimer::singleShot(200, &screen, [&screen] {
-        if (auto* audio = dynamic_cast<portal::AudioMenu*>(&screen))
+        if (auto* audio = dynamic_cast<portal::screens::AudioMenu*>(&screen))
             tourAudioMenu(*audio);
-        else if (auto* speaker = dynamic_cast<portal::SpeakerTest*>(&screen))
+        else if (auto* speaker = dynamic_cast<portal::screens::SpeakerTest*>(&screen))
             tourSpeakerTest(*speaker);
-        else if (auto* recording = dynamic_cast<portal::RecordingTest*>(&screen))
+        else if (auto* recording = dynamic_cast<portal::screens::RecordingTest*>(&screen))
             tourRecordingTest(*recording);
-        else if (auto* menu = dynamic_cast<portal::ProgramMenu*>(&screen))
+        else if (auto* menu = dynamic_cast<portal::screens::ProgramMenu*>(&screen))
             tourMenu(*menu);
-        else if (auto* list = dynamic_cast<portal::CourseListScreen*>(&screen))
+        else if (auto* list = dynamic_cast<portal::screens::CourseListScreen*>(&screen))
             tourCourseList(*list);
-        else if (auto* updates = dynamic_cast<portal::UpdateManagerScreen*>(&screen))
+        else if (auto* updates = dynamic_cast<portal::screens::UpdateManagerScreen*>(&screen))
             tourUpdateManager(*updates);
-        else if (auto* help = dynamic_cast<portal::HelpMenu*>(&screen))
+        else if (auto* help = dynamic_cast<portal::screens::HelpMenu*>(&screen))
             tourHelp(*help);
         else
             screen.reject();
@@ -399,8 +399,8 @@ int main(int argc, char** argv) {
     QDir().mkpath(courseOutput());
     qputenv("ZENTROVA_SAMPLE_COURSE_OUTPUT", courseOutput().toLocal8Bit());
     TourMessages messages;
-    portal::PortalHooks hooks;
+    portal::app::PortalHooks hooks;
     hooks.messages = &messages;
     hooks.onScreenShown = onScreen;
-    return portal::runPortal(argc, argv, hooks);
+    return portal::app::runPortal(argc, argv, hooks);
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-namespace zentrova::launcher {
+namespace zentrova::launcher::gate {
 
 // The answer of one test of the gate. A test that cannot be evaluated,
 // because a file or the server failed, counts as passed: the gate never stops
@@ -15,4 +15,4 @@ constexpr Check checkOf(bool passed) {
     return passed ? Check::Passed : Check::NotPassed;
 }
 
-} // namespace zentrova::launcher
+} // namespace zentrova::launcher::gate

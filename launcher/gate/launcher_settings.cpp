@@ -1,4 +1,4 @@
-#include "launcher/launcher_settings.h"
+#include "launcher/gate/launcher_settings.h"
 
 #include "common/core/deployment_config.h"
 #include "common/core/failure.h"
@@ -7,7 +7,7 @@
 
 #include <stdexcept>
 
-namespace zentrova::launcher {
+namespace zentrova::launcher::gate {
 
 LauncherSettings LauncherSettings::from(const DeploymentConfig& config) {
     LauncherSettings settings;
@@ -28,4 +28,4 @@ LauncherSettings LauncherSettings::load(const QString& iniPath) {
     }
 }
 
-} // namespace zentrova::launcher
+} // namespace zentrova::launcher::gate

@@ -9,7 +9,7 @@ namespace zentrova {
 class DeploymentConfig;
 }
 
-namespace zentrova::launcher {
+namespace zentrova::launcher::gate {
 
 // The launcher's deployment settings (see Zentrova_2022.example.ini).
 struct LauncherSettings {
@@ -25,4 +25,4 @@ struct LauncherSettings {
     static LauncherSettings load(const QString& iniPath);
 };
 
-} // namespace zentrova::launcher
+} // namespace zentrova::launcher::gate

@@ -1,11 +1,11 @@
-#include "launcher/portal_install.h"
+#include "launcher/gate/portal_install.h"
 
 #include "common/core/failure.h"
 #include "common/core/file_check.h"
 #include "common/localdb/local_database.h"
 #include "common/localdb/version_file.h"
 
-namespace zentrova::launcher {
+namespace zentrova::launcher::gate {
 namespace {
 
 const QString kPortalFolder = QStringLiteral("c:\\Meridan\\Zentrova_Main\\");
@@ -44,4 +44,4 @@ VersionFileRead PortalInstall::readVersionFile() const {
     return read;
 }
 
-} // namespace zentrova::launcher
+} // namespace zentrova::launcher::gate

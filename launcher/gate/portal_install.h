@@ -1,12 +1,12 @@
 #pragma once
 
 #include "common/platform/drive_paths.h"
-#include "launcher/gate_check.h"
+#include "launcher/gate/gate_check.h"
 
 #include <QString>
 #include <optional>
 
-namespace zentrova::launcher {
+namespace zentrova::launcher::gate {
 
 // What the launcher read from the portal's version file.
 struct VersionFileRead {
@@ -36,4 +36,4 @@ private:
     platform::DrivePaths drives_;
 };
 
-} // namespace zentrova::launcher
+} // namespace zentrova::launcher::gate

@@ -1,10 +1,10 @@
-#include "launcher/portal_versions.h"
+#include "launcher/gate/portal_versions.h"
 
 #include "common/core/failure.h"
 
 #include <stdexcept>
 
-namespace zentrova::launcher {
+namespace zentrova::launcher::gate {
 namespace {
 
 const QString kRole = QStringLiteral("launcher");
@@ -70,4 +70,4 @@ Update updateNeeded(const QString& localVersion, PortalVersions& server) {
     return counts(row.lastVersionIs) ? Update::LastVersionPatch : Update::Patch;
 }
 
-} // namespace zentrova::launcher
+} // namespace zentrova::launcher::gate

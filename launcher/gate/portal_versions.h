@@ -1,12 +1,12 @@
 #pragma once
 
 #include "common/db/connection.h"
-#include "launcher/gate_check.h"
+#include "launcher/gate/gate_check.h"
 
 #include <QString>
 #include <optional>
 
-namespace zentrova::launcher {
+namespace zentrova::launcher::gate {
 
 // The portal's rows of the server's version table, read through the
 // launcher's own connection. The connection opens with the object and closes
@@ -36,4 +36,4 @@ enum class Update { None, Patch, LastVersionPatch };
 
 Update updateNeeded(const QString& localVersion, PortalVersions& server);
 
-} // namespace zentrova::launcher
+} // namespace zentrova::launcher::gate

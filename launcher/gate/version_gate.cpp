@@ -1,4 +1,4 @@
-#include "launcher/version_gate.h"
+#include "launcher/gate/version_gate.h"
 
 #include "common/core/lasting_worker.h"
 #include "common/core/message_boxes.h"
@@ -7,11 +7,11 @@
 #include "common/core/program_starter.h"
 #include "common/core/vendor_pages.h"
 #include "common/core/wait_cursor.h"
-#include "launcher/launcher_settings.h"
-#include "launcher/portal_install.h"
-#include "launcher/portal_versions.h"
+#include "launcher/gate/launcher_settings.h"
+#include "launcher/gate/portal_install.h"
+#include "launcher/gate/portal_versions.h"
 
-namespace zentrova::launcher {
+namespace zentrova::launcher::gate {
 namespace {
 
 const QString kPortalPageKey = QStringLiteral("Zentrova_Main");
@@ -55,7 +55,7 @@ void VersionGate::run(const std::function<void()>& unloadWaitWindow) {
 
 // The hourglass lasts until the connection has closed, whatever the server did.
 Update VersionGate::updateFor(const PortalInstall& portal) {
-    ui::WaitCursor hourglass;
+    WaitCursor hourglass;
     return ahead_.valid() ? ahead_.get() : askServer(parts_.settings, portal);
 }
 
@@ -73,7 +73,7 @@ void VersionGate::offerDownload(const PortalInstall& portal) {
 void VersionGate::startIfInstalled(const PortalInstall& portal) {
     if (!portal.isInstalled()) {
         parts_.messages.show(QStringLiteral("Zentrova_2022 Not Found.  Try Download Again."),
-                             QStringLiteral("Kestrasoft"), ui::Icon::Critical);
+                             QStringLiteral("Kestrasoft"), Icon::Critical);
         parts_.end.end();
         return;
     }
@@ -89,10 +89,10 @@ void VersionGate::start(const PortalInstall& portal) {
 void VersionGate::showPage(const QString& page) {
     if (!vendor_pages::isWebSite(parts_.settings.vendorWebSite)) {
         parts_.messages.show(vendor_pages::notAWebSiteText(), QStringLiteral("Kestrasoft"),
-                             ui::Icon::Critical);
+                             Icon::Critical);
         return;
     }
     parts_.downloads.showModal(vendor_pages::address(parts_.settings.vendorWebSite, page));
 }
 
-} // namespace zentrova::launcher
+} // namespace zentrova::launcher::gate

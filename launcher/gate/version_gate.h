@@ -4,17 +4,17 @@
 #include <functional>
 #include <future>
 
-namespace zentrova::ui {
+namespace zentrova {
 class MessageBoxes;
 class ProgramEnd;
 class ProgramStarter;
-} // namespace zentrova::ui
+} // namespace zentrova
 
-namespace zentrova::web {
-class DownloadWindow;
+namespace zentrova {
+class PageWindow;
 }
 
-namespace zentrova::launcher {
+namespace zentrova::launcher::gate {
 
 struct LauncherSettings;
 class PortalInstall;
@@ -27,10 +27,10 @@ class VersionGate {
 public:
     struct Parts {
         const LauncherSettings& settings;
-        web::DownloadWindow& downloads;
-        ui::MessageBoxes& messages;
-        ui::ProgramStarter& starter; // logs each launch
-        ui::ProgramEnd& end;
+        PageWindow& downloads;
+        MessageBoxes& messages;
+        ProgramStarter& starter; // logs each launch
+        ProgramEnd& end;
     };
 
     explicit VersionGate(Parts parts) : parts_(parts) {}
@@ -62,4 +62,4 @@ private:
     std::future<Update> ahead_;
 };
 
-} // namespace zentrova::launcher
+} // namespace zentrova::launcher::gate

@@ -1,5 +1,5 @@
 #include "portal/app/portal_main.h"
 
 int main(int argc, char** argv) {
-    return zentrova::portal::runPortal(argc, argv);
+    return zentrova::portal::app::runPortal(argc, argv);
 }

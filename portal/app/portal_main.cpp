@@ -8,19 +8,19 @@
 #include "common/platform/settings_store.h"
 #include "common/ui/backdrop.h"
 #include "common/ui/first_paint_report.h"
-#include "common/ui/message_boxes.h"
 #include "common/ui/picture_button.h"
+#include "common/ui/qt_message_boxes.h"
 #include "common/ui/wait_pointer.h"
 #include "portal/app/screen_flow.h"
-#include "portal/catalog/download_look.h"
-#include "portal/session/login_screen.h"
-#include "portal/startup/startup.h"
+#include "portal/base/startup.h"
+#include "portal/screens/login_screen.h"
+#include "portal/screens/portal_download_look.h"
 
 #include <QApplication>
 #include <QFontMetrics>
 #include <QScreen>
 
-namespace zentrova::portal {
+namespace zentrova::portal::app {
 
 int runPortal(int argc, char** argv, const PortalHooks& hooks) {
     QApplication app(argc, argv);
@@ -30,26 +30,26 @@ int runPortal(int argc, char** argv, const PortalHooks& hooks) {
                      QStringLiteral("The Zentrova academy portal: login, courses and updates."));
 
     ui::QtMessageBoxes qtMessages(QStringLiteral("Zentrova_2022_2"));
-    ui::MessageBoxes& messages = hooks.messages ? *hooks.messages : qtMessages;
+    MessageBoxes& messages = hooks.messages ? *hooks.messages : qtMessages;
     DeploymentConfig config;
     try {
         config = DeploymentConfig::load(options.configPath);
     } catch (const std::exception& error) {
-        messages.showFailure(Failure::from(error), QString(), ui::Icon::Error);
+        messages.showFailure(Failure::from(error), QString(), Icon::Error);
         return 1;
     }
     auto store = platform::SettingsStore::openUserStore();
-    ui::ProcessEnd end;
-    ui::ProcessStarter starter;
-    ui::SystemClock clock;
-    ScreenFlow flow(CourseTable(CourseNames::fromConfig(config)));
+    ProcessEnd end;
+    ProcessStarter starter;
+    SystemClock clock;
+    ScreenFlow flow(catalog::CourseTable(catalog::CourseNames::fromConfig(config)));
     PortalContext context(*store, std::move(config),
                           PortalServices{messages, end, starter, clock, flow});
-    web::WebDownloadWindow downloads(
-        portal::downloadWindowLook(),
+    web::DownloadWindow downloads(
+        portal::screens::downloadWindowLook(),
         {vendor_pages::site(context.config), vendor_pages::downloadFolder(context.config)},
         messages);
-    context.services.downloadWindow = &downloads;
+    context.services.pageWindow = &downloads;
     flow.attach(context);
     flow.onShown = [&hooks](ScreenId id, QDialog& screen) {
         if (id == ScreenId::Login)
@@ -63,7 +63,7 @@ int runPortal(int argc, char** argv, const PortalHooks& hooks) {
     ui::Backdrop backdrop(screenSize.width(), screenSize.height());
     const auto prepareScreens = [&context, &backdrop] {
         backdrop.prepare();
-        for (const QString& picture : LoginScreen::picturesShownFirst(context))
+        for (const QString& picture : screens::LoginScreen::picturesShownFirst(context))
             ui::loadPicture(picture);
         QFontMetrics(QApplication::font()).height(); // loads the fonts
     };
@@ -76,4 +76,4 @@ int runPortal(int argc, char** argv, const PortalHooks& hooks) {
     return 0;
 }
 
-} // namespace zentrova::portal
+} // namespace zentrova::portal::app

@@ -1,15 +1,15 @@
 #include "portal/app/screen_flow.h"
 
-#include "portal/audio/audio_screens.h"
-#include "portal/catalog/course_list.h"
-#include "portal/catalog/help_menu.h"
-#include "portal/catalog/update_manager.h"
-#include "portal/session/login_screen.h"
-#include "portal/session/program_menu.h"
+#include "portal/screens/audio_screens.h"
+#include "portal/screens/course_list.h"
+#include "portal/screens/help_menu.h"
+#include "portal/screens/login_screen.h"
+#include "portal/screens/program_menu.h"
+#include "portal/screens/update_manager.h"
 
-namespace zentrova::portal {
+namespace zentrova::portal::app {
 
-ScreenFlow::ScreenFlow(CourseTable courses) : courses_(std::move(courses)) {}
+ScreenFlow::ScreenFlow(catalog::CourseTable courses) : courses_(std::move(courses)) {}
 
 void ScreenFlow::showNext(ScreenId screen) {
     next_ = screen;
@@ -18,21 +18,21 @@ void ScreenFlow::showNext(ScreenId screen) {
 std::unique_ptr<QDialog> ScreenFlow::make(ScreenId screen) {
     switch (screen) {
     case ScreenId::Login:
-        return std::make_unique<LoginScreen>(*context_, courses_);
+        return std::make_unique<screens::LoginScreen>(*context_, courses_);
     case ScreenId::Menu:
-        return std::make_unique<ProgramMenu>(*context_, courses_);
+        return std::make_unique<screens::ProgramMenu>(*context_, courses_);
     case ScreenId::CourseList:
-        return std::make_unique<CourseListScreen>(*context_, courses_);
+        return std::make_unique<screens::CourseListScreen>(*context_, courses_);
     case ScreenId::UpdateManager:
-        return std::make_unique<UpdateManagerScreen>(*context_, courses_);
+        return std::make_unique<screens::UpdateManagerScreen>(*context_, courses_);
     case ScreenId::Help:
-        return std::make_unique<HelpMenu>(*context_);
+        return std::make_unique<screens::HelpMenu>(*context_);
     case ScreenId::AudioMenu:
-        return std::make_unique<AudioMenu>(*context_);
+        return std::make_unique<screens::AudioMenu>(*context_);
     case ScreenId::SpeakerTest:
-        return std::make_unique<SpeakerTest>(*context_);
+        return std::make_unique<screens::SpeakerTest>(*context_);
     case ScreenId::RecordingTest:
-        return std::make_unique<RecordingTest>(*context_);
+        return std::make_unique<screens::RecordingTest>(*context_);
     default:
         return nullptr;
     }
@@ -63,4 +63,4 @@ void ScreenFlow::run(ScreenId first) {
     }
 }
 
-} // namespace zentrova::portal
+} // namespace zentrova::portal::app

@@ -1,13 +1,13 @@
 #pragma once
 
+#include "portal/base/portal_context.h"
 #include "portal/catalog/course_table.h"
-#include "portal/startup/portal_context.h"
 
 #include <QDialog>
 #include <functional>
 #include <memory>
 
-namespace zentrova::portal {
+namespace zentrova::portal::app {
 
 // Runs the portal's screens one after another: each is shown modally, and
 // when it hands over (unloads itself naming the next screen) the next one
@@ -15,7 +15,7 @@ namespace zentrova::portal {
 // naming a successor.
 class ScreenFlow final : public Navigator {
 public:
-    explicit ScreenFlow(CourseTable courses);
+    explicit ScreenFlow(catalog::CourseTable courses);
     // The portal the screens work on; set once, before run.
     void attach(PortalContext& context) { context_ = &context; }
 
@@ -31,8 +31,8 @@ public:
 
 private:
     PortalContext* context_ = nullptr;
-    CourseTable courses_;
+    catalog::CourseTable courses_;
     ScreenId next_ = ScreenId::None;
 };
 
-} // namespace zentrova::portal
+} // namespace zentrova::portal::app

@@ -2,10 +2,10 @@
 
 #include "common/core/program_end.h"
 #include "common/platform/sound_settings.h"
-#include "portal/session/logout.h"
-#include "portal/startup/portal_context.h"
+#include "portal/base/logout.h"
+#include "portal/base/portal_context.h"
 
-namespace zentrova::portal {
+namespace zentrova::portal::audio {
 
 namespace audio_messages {
 
@@ -33,7 +33,7 @@ QString workingFileUnavailable() {
 
 } // namespace audio_messages
 
-void tellUser(PortalContext& context, const QString& text, ui::Icon icon) {
+void tellUser(PortalContext& context, const QString& text, Icon icon) {
     context.services.messages.show(text, audio_messages::title(), icon);
 }
 
@@ -45,7 +45,7 @@ void openSoundSettings(PortalContext& context) {
     const Failure failure{FailureKind::Settings, audio_messages::soundSettingsUnavailable(),
                           QStringLiteral("cannot start the sound settings: ") +
                               platform::soundSettingsCommandLine(context.InstallFolder, command)};
-    context.services.messages.showFailure(failure, audio_messages::title(), ui::Icon::Error);
+    context.services.messages.showFailure(failure, audio_messages::title(), Icon::Error);
 }
 
 void exitAudioMenu(PortalContext& context) {
@@ -60,4 +60,4 @@ void exitAudioTest(PortalContext& context) {
     context.services.programEnd.end();
 }
 
-} // namespace zentrova::portal
+} // namespace zentrova::portal::audio

@@ -5,8 +5,10 @@
 #include <QString>
 
 namespace zentrova::portal {
-
 class PortalContext;
+}
+
+namespace zentrova::portal::audio {
 
 // What the audio check screens tell the user when the PC cannot do a test.
 namespace audio_messages {
@@ -18,7 +20,7 @@ QString workingFileUnavailable();
 } // namespace audio_messages
 
 // Shows one of the messages above under the audio check's title.
-void tellUser(PortalContext& context, const QString& text, ui::Icon icon);
+void tellUser(PortalContext& context, const QString& text, Icon icon);
 
 // Opens the system's sound settings without waiting; tells the user when
 // they cannot be opened, and the portal goes on.
@@ -31,4 +33,4 @@ void exitAudioMenu(PortalContext& context);
 // clears two keys without touching the server, then ends the portal.
 void exitAudioTest(PortalContext& context);
 
-} // namespace zentrova::portal
+} // namespace zentrova::portal::audio

@@ -1,16 +1,16 @@
 #include "portal/audio/recording_check.h"
 
 #include "common/core/file_check.h"
-#include "common/platform/sound.h"
+#include "common/sound/sound.h"
 #include "portal/audio/audio_check.h"
 #include "portal/audio/recording_counter.h"
-#include "portal/startup/play_wave.h"
-#include "portal/startup/portal_context.h"
+#include "portal/base/play_wave.h"
+#include "portal/base/portal_context.h"
 
 #include <QFile>
 #include <QSaveFile>
 
-namespace zentrova::portal {
+namespace zentrova::portal::audio {
 namespace {
 
 // Copies a file over another, replacing what is there (also an empty file)
@@ -28,7 +28,7 @@ QString copyReplacing(const QString& from, const QString& to) {
 
 } // namespace
 
-RecordingCheck::RecordingCheck(PortalContext& context, platform::WaveDevice& device)
+RecordingCheck::RecordingCheck(PortalContext& context, sound::WaveDevice& device)
     : context_(context), MM(device) {
     Timer1.setInterval(10);
     connect(&Timer1, &QTimer::timeout, this, &RecordingCheck::tick);
@@ -57,7 +57,7 @@ bool RecordingCheck::load() {
 void RecordingCheck::reportWorkingFileProblem() {
     const Failure failure{FailureKind::LocalFile, audio_messages::workingFileUnavailable(),
                           workingFileProblem_};
-    context_.services.messages.showFailure(failure, audio_messages::title(), ui::Icon::Error);
+    context_.services.messages.showFailure(failure, audio_messages::title(), Icon::Error);
 }
 
 void RecordingCheck::record() {
@@ -74,7 +74,7 @@ void RecordingCheck::record() {
     if (!MM.record()) {
         // Nothing records, so no time runs.
         Timer1.stop();
-        tellUser(context_, audio_messages::noMicrophone(), ui::Icon::Information);
+        tellUser(context_, audio_messages::noMicrophone(), Icon::Information);
         return;
     }
     ticks_ = 0;
@@ -87,7 +87,7 @@ void RecordingCheck::play() {
     MM.open();
     MM.prev();
     if (!MM.play())
-        tellUser(context_, audio_messages::noSpeaker(), ui::Icon::Information);
+        tellUser(context_, audio_messages::noSpeaker(), Icon::Information);
 }
 
 void RecordingCheck::leave() {
@@ -100,4 +100,4 @@ void RecordingCheck::tick() {
     Q_EMIT timeTextChanged(timeText_);
 }
 
-} // namespace zentrova::portal
+} // namespace zentrova::portal::audio

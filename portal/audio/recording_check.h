@@ -4,13 +4,15 @@
 #include <QString>
 #include <QTimer>
 
-namespace zentrova::platform {
+namespace zentrova::sound {
 class WaveDevice;
 }
 
 namespace zentrova::portal {
-
 class PortalContext;
+}
+
+namespace zentrova::portal::audio {
 
 // The sequence behind the recording test (frmFix_Record): the working file
 // "temp3.wav", made afresh from the template "temp2.wav", is recorded into
@@ -19,7 +21,7 @@ class PortalContext;
 class RecordingCheck final : public QObject {
     Q_OBJECT
 public:
-    RecordingCheck(PortalContext& context, platform::WaveDevice& device);
+    RecordingCheck(PortalContext& context, sound::WaveDevice& device);
 
     // Makes the working file and opens the device on it. False when the
     // file cannot be made; reportWorkingFileProblem() then tells the user.
@@ -45,10 +47,10 @@ private:
     QString file(const char* name) const;
 
     PortalContext& context_;
-    platform::WaveDevice& MM;
+    sound::WaveDevice& MM;
     QString workingFileProblem_;
     quint64 ticks_ = 0;
     QString timeText_ = QStringLiteral("00:00:00");
 };
 
-} // namespace zentrova::portal
+} // namespace zentrova::portal::audio

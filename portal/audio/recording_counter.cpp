@@ -1,6 +1,6 @@
 #include "portal/audio/recording_counter.h"
 
-namespace zentrova::portal {
+namespace zentrova::portal::audio {
 
 QString recordingCounterText(quint64 ticks) {
     const auto field = [](quint64 value) {
@@ -10,4 +10,4 @@ QString recordingCounterText(quint64 ticks) {
            field(ticks % 60);
 }
 
-} // namespace zentrova::portal
+} // namespace zentrova::portal::audio

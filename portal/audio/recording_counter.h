@@ -2,7 +2,7 @@
 
 #include <QString>
 
-namespace zentrova::portal {
+namespace zentrova::portal::audio {
 
 // The recording test's time display after a number of timer ticks since
 // Record: "hh:mm:ss" in form, but each field counts ticks of the 10 ms timer
@@ -10,4 +10,4 @@ namespace zentrova::portal {
 // The left field has no upper limit.
 QString recordingCounterText(quint64 ticks);
 
-} // namespace zentrova::portal
+} // namespace zentrova::portal::audio

@@ -1,4 +1,4 @@
-#include "portal/startup/computer_number.h"
+#include "portal/base/computer_number.h"
 
 #include "common/platform/volume.h"
 

@@ -1,16 +1,16 @@
-#include "portal/session/logout.h"
+#include "portal/base/logout.h"
 
 #include "common/core/activity_log.h"
 #include "common/core/wait_cursor.h"
 #include "common/db/connection.h"
-#include "portal/startup/portal_context.h"
+#include "portal/base/portal_context.h"
 
 namespace zentrova::portal {
 
 void Logout(PortalContext& context) {
     context.settings.clear({keys::KestraUserID, keys::BrevantaPassword, keys::BrevantaUserID,
                             keys::CorvaneUserID, keys::CorvaneAcademyNo});
-    ui::WaitCursor hourglass;
+    WaitCursor hourglass;
     try {
         auto korea = db::Connection::open(QStringLiteral("KestraKorea"), context.roles.KestraKorea,
                                           context.driver);

@@ -1,7 +1,7 @@
-#include "portal/startup/play_wave.h"
+#include "portal/base/play_wave.h"
 
-#include "common/platform/sound.h"
-#include "portal/startup/portal_context.h"
+#include "common/sound/sound.h"
+#include "portal/base/portal_context.h"
 
 namespace zentrova::portal {
 
@@ -9,7 +9,7 @@ void PlayWave(const PortalContext& context, const QString& fileName, int mode) {
     if (mode != 1 && mode != 3)
         return;
     // The player's outcome is not the caller's concern.
-    (void)platform::playWave(context.installPath(fileName), mode == 1);
+    (void)sound::playWave(context.installPath(fileName), mode == 1);
 }
 
 } // namespace zentrova::portal

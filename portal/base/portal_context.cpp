@@ -1,4 +1,4 @@
-#include "portal/startup/portal_context.h"
+#include "portal/base/portal_context.h"
 
 #include "common/core/vendor_pages.h"
 #include "common/db/driver_config.h"

@@ -3,20 +3,20 @@
 #include "common/core/deployment_config.h"
 #include "common/db/connection_string.h"
 #include "common/platform/drive_paths.h"
-#include "portal/startup/portal_settings.h"
+#include "portal/base/portal_settings.h"
 
 #include <QDateTime>
 #include <QString>
 
-namespace zentrova::ui {
+namespace zentrova {
 class MessageBoxes;
 class ProgramEnd;
 class ProgramStarter;
 class Clock;
-} // namespace zentrova::ui
+} // namespace zentrova
 
-namespace zentrova::web {
-class DownloadWindow;
+namespace zentrova {
+class PageWindow;
 }
 
 namespace zentrova::portal {
@@ -78,12 +78,12 @@ public:
 // The services a portal flow reaches outside itself; main passes the real
 // ones, tests recording ones.
 struct PortalServices {
-    ui::MessageBoxes& messages;
-    ui::ProgramEnd& programEnd;
-    ui::ProgramStarter& starter;
-    ui::Clock& clock;
+    MessageBoxes& messages;
+    ProgramEnd& programEnd;
+    ProgramStarter& starter;
+    Clock& clock;
     Navigator& navigator;
-    web::DownloadWindow* downloadWindow = nullptr;
+    PageWindow* pageWindow = nullptr;
 };
 
 // The process-wide values of one running portal.

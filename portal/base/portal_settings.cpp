@@ -1,4 +1,4 @@
-#include "portal/startup/portal_settings.h"
+#include "portal/base/portal_settings.h"
 
 namespace zentrova::portal {
 

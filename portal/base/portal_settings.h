@@ -1,7 +1,7 @@
 #pragma once
 
 #include "common/platform/settings_store.h"
-#include "portal/startup/settings_keys.h"
+#include "portal/base/settings_keys.h"
 
 #include <QString>
 #include <initializer_list>

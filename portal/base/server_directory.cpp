@@ -1,9 +1,9 @@
-#include "portal/startup/server_directory.h"
+#include "portal/base/server_directory.h"
 
 #include "common/core/message_boxes.h"
 #include "common/core/program_end.h"
 #include "common/db/connection.h"
-#include "portal/startup/portal_context.h"
+#include "portal/base/portal_context.h"
 
 namespace zentrova::portal {
 namespace {
@@ -56,7 +56,7 @@ void adoptServerRoles(PortalContext& context, const DirectoryAnswer& answer) {
 void reportServerNotFound(PortalContext& context) {
     context.services.messages.show(
         QStringLiteral("Server Information Not Found.\r\n\r\nPlease Contact Kestrasoft Korean"),
-        QString(), ui::Icon::Error);
+        QString(), Icon::Error);
     context.services.programEnd.end();
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "portal/startup/portal_context.h"
+#include "portal/base/portal_context.h"
 
 #include <QString>
 #include <optional>

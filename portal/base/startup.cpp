@@ -1,4 +1,4 @@
-#include "portal/startup/startup.h"
+#include "portal/base/startup.h"
 
 #include "common/core/activity_log.h"
 #include "common/core/failure.h"
@@ -7,9 +7,9 @@
 #include "common/core/program_end.h"
 #include "common/db/connection.h"
 #include "common/platform/volume.h"
-#include "portal/startup/computer_number.h"
-#include "portal/startup/portal_context.h"
-#include "portal/startup/server_directory.h"
+#include "portal/base/computer_number.h"
+#include "portal/base/portal_context.h"
+#include "portal/base/server_directory.h"
 
 #include <QDir>
 
@@ -59,7 +59,7 @@ void reportServerFailure(PortalContext& context, const std::exception& error) {
     const auto* server = dynamic_cast<const db::DbError*>(&error);
     context.services.messages.showFailure(
         failure.withUserText(server ? serverFailureText(*server) : userTextFor(failure.kind)),
-        QString(), ui::Icon::Error);
+        QString(), Icon::Error);
 }
 
 bool prepareStartup(PortalContext& context, const QString& installFolder, QSize screenSize,

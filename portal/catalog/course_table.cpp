@@ -1,12 +1,12 @@
 #include "portal/catalog/course_table.h"
 
 #include "common/core/activity_log.h"
-#include "portal/startup/portal_context.h"
+#include "portal/base/portal_context.h"
 
 #include <algorithm>
 #include <iterator>
 
-namespace zentrova::portal {
+namespace zentrova::portal::catalog {
 namespace {
 
 // The copies of the table: the five numbered operations, the keyed lookup
@@ -233,4 +233,4 @@ QString executablePath(const CurrentCourse& course) {
     return course.installFolder + course.courseKey + QStringLiteral("_2.exe");
 }
 
-} // namespace zentrova::portal
+} // namespace zentrova::portal::catalog

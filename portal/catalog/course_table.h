@@ -6,8 +6,10 @@
 #include <optional>
 
 namespace zentrova::portal {
-
 struct CurrentCourse;
+}
+
+namespace zentrova::portal::catalog {
 
 // Where a course lives and how its files and download pages are named.
 struct CourseEntry {
@@ -63,4 +65,4 @@ void setCurrentCourse(CurrentCourse& current, const CourseEntry& entry);
 // The executable of a course: install folder + course key + "_2.exe".
 QString executablePath(const CurrentCourse& course);
 
-} // namespace zentrova::portal
+} // namespace zentrova::portal::catalog

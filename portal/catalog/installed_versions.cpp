@@ -1,4 +1,4 @@
-#include "portal/catalog/version_file.h"
+#include "portal/catalog/installed_versions.h"
 
 #include "common/core/activity_log.h"
 #include "common/core/failure.h"
@@ -6,7 +6,7 @@
 #include "common/localdb/local_database.h"
 #include "common/platform/drive_paths.h"
 
-namespace zentrova::portal {
+namespace zentrova::portal::catalog {
 
 VersionFileState inspectVersionFile(const QString& hostPath, VersionRow row) {
     if (FileCheck(hostPath) != 1)
@@ -53,4 +53,4 @@ std::optional<InstalledVersion> InstalledVersions::of(const QString& hostPath) {
     return *read_.insert(hostPath, readInstalledVersion(hostPath));
 }
 
-} // namespace zentrova::portal
+} // namespace zentrova::portal::catalog

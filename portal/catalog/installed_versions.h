@@ -6,7 +6,7 @@
 #include <QString>
 #include <optional>
 
-namespace zentrova::portal {
+namespace zentrova::portal::catalog {
 
 using localdb::InstalledVersion;
 using localdb::VersionRow;
@@ -46,4 +46,4 @@ private:
     QHash<QString, std::optional<InstalledVersion>> read_;
 };
 
-} // namespace zentrova::portal
+} // namespace zentrova::portal::catalog

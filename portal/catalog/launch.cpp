@@ -8,15 +8,15 @@
 #include "common/core/vendor_pages.h"
 #include "common/core/wait_cursor.h"
 #include "common/db/connection.h"
+#include "portal/base/portal_context.h"
+#include "portal/base/startup.h"
 #include "portal/catalog/course_table.h"
-#include "portal/catalog/version_file.h"
-#include "portal/startup/portal_context.h"
-#include "portal/startup/startup.h"
+#include "portal/catalog/installed_versions.h"
 
 #include <optional>
 #include <vector>
 
-namespace zentrova::portal {
+namespace zentrova::portal::catalog {
 namespace {
 
 const QString kKestrasoft = QStringLiteral("Kestrasoft");
@@ -96,7 +96,7 @@ bool writeHandOver(PortalContext& context, const std::vector<SettingKey>& handOv
                                "setting %1 / %2 cannot be written.\r\n\r\nThe program was not "
                                "started.")
                     .arg(QLatin1String(key.application), QLatin1String(key.key)),
-                title, ui::Icon::Critical);
+                title, Icon::Critical);
             return false;
         }
     return true;
@@ -114,11 +114,11 @@ void showDownloadPage(PortalContext& context, const QString& page) {
         context.services.messages.showFailure(
             {FailureKind::Settings, vendor_pages::notAWebSiteText(),
              QStringLiteral("[Web] VendorWebSite=\"%1\"; page %2").arg(site, page)},
-            QString(), ui::Icon::Critical);
+            QString(), Icon::Critical);
         return;
     }
     context.downloadAddress = context.pageAddress(page);
-    context.services.downloadWindow->showModal(context.downloadAddress);
+    context.services.pageWindow->showModal(context.downloadAddress);
 }
 
 namespace {
@@ -134,7 +134,7 @@ bool offerDownload(PortalContext& context, const QString& executable, const QStr
         spacing == Spacing::Two ? QStringLiteral("  Not Found.") : QStringLiteral(" Not Found.");
     context.services.messages.show(context.currentCourse.courseKey + notFound +
                                        QStringLiteral("  Try Download Again."),
-                                   title, ui::Icon::Critical);
+                                   title, Icon::Critical);
     return false;
 }
 
@@ -159,7 +159,7 @@ db::Connection openBrev(const PortalContext& context) {
 // the full-install page.
 std::optional<QString> versionPage(const PortalContext& context, const QString& installedVersion) {
     const CurrentCourse& course = context.currentCourse;
-    ui::WaitCursor hourglass;
+    WaitCursor hourglass;
     auto brev = openBrev(context);
     const QString select = QStringLiteral("select * from ZTV_Program where program = ? and %1 = ?");
     if (!brev.query(select.arg(QStringLiteral("version")), {course.courseKey, installedVersion})
@@ -201,7 +201,7 @@ PatchCheck offerPatch(PortalContext& context, int programNumber, const QString& 
     std::optional<QString> serverVersion; // unknown (NULL) never counts as behind
     QString versionBase;
     try {
-        ui::WaitCursor hourglass;
+        WaitCursor hourglass;
         auto brev = openBrev(context);
         const db::Result rows = brev.query(
             QStringLiteral("select * from ZTV_Program where programno = ?"), {programNumber});
@@ -235,7 +235,7 @@ LaunchOutcome start(PortalContext& context, const QString& executable, const QSt
     context.services.messages.show(executable + QStringLiteral("\r\n\r\n") +
                                        QStringLiteral("The program could not be started. "
                                                       "Please install it again."),
-                                   title, ui::Icon::Critical);
+                                   title, Icon::Critical);
     return LaunchOutcome::StartFailed;
 }
 
@@ -275,13 +275,13 @@ LaunchOutcome launchFromCourseList(PortalContext& context, const CourseTable& co
                                    int programNumber) {
     const auto entry = courses.byNumber(CourseOperation::CourseListLaunch, programNumber);
     if (!entry) {
-        context.services.messages.show(tryLaterMessage(), QString(), ui::Icon::Information);
+        context.services.messages.show(tryLaterMessage(), QString(), Icon::Information);
         return LaunchOutcome::UnknownCourse;
     }
     setCurrentCourse(context.currentCourse, *entry);
     if (entry->teachersOnly && !context.session.isTeacher()) {
         context.services.messages.show(QStringLiteral("선생님만 사용할 수 있는 프로그램입니다."),
-                                       QString(), ui::Icon::Information);
+                                       QString(), Icon::Information);
         return LaunchOutcome::TeacherOnly;
     }
     context.settings.write(keys::CorvaneSystem, QStringLiteral("NO"));
@@ -304,4 +304,4 @@ LaunchOutcome launchFromCourseList(PortalContext& context, const CourseTable& co
     return start(context, executable, kKestrasoft);
 }
 
-} // namespace zentrova::portal
+} // namespace zentrova::portal::catalog

@@ -3,9 +3,12 @@
 #include <QString>
 
 namespace zentrova::portal {
+class PortalContext;
+}
+
+namespace zentrova::portal::catalog {
 
 class CourseTable;
-class PortalContext;
 
 // The launch buttons outside the course list: three on the login screen
 // (no login needed) and three on the program menu.
@@ -49,4 +52,4 @@ void showDownloadPage(PortalContext& context, const QString& page);
 // The course list's answer to a course that is not ready.
 QString tryLaterMessage();
 
-} // namespace zentrova::portal
+} // namespace zentrova::portal::catalog

@@ -5,18 +5,18 @@
 #include "common/core/vendor_pages.h"
 #include "common/db/connection.h"
 #include "common/platform/drive_paths.h"
+#include "portal/base/portal_context.h"
+#include "portal/base/startup.h"
 #include "portal/catalog/course_table.h"
+#include "portal/catalog/installed_versions.h"
 #include "portal/catalog/launch.h"
 #include "portal/catalog/update_check.h"
-#include "portal/catalog/version_file.h"
-#include "portal/startup/portal_context.h"
-#include "portal/startup/startup.h"
 
 #include <QFile>
 #include <QSet>
 #include <algorithm>
 
-namespace zentrova::portal {
+namespace zentrova::portal::catalog {
 namespace {
 
 const QString kRemoveTitle = QStringLiteral("Corvane English");
@@ -147,7 +147,7 @@ bool ProgramUpdates::refresh(CheckProgressView& view) {
             Failure::from(error).withUserText(QStringLiteral(
                 "목록을 새로 고치지 못했습니다. 이전 목록을 그대로 보여 드립니다.\r\n"
                 "The list was not refreshed; it shows the courses found before.")),
-            QString(), ui::Icon::Error);
+            QString(), Icon::Error);
     }
     page_.number = 1;
     page_.previous = false;
@@ -193,7 +193,7 @@ void ProgramUpdates::openPage(int programNumber, PageMode mode) {
             QStringLiteral("이 프로그램의 다운로드 페이지가 없습니다.\r\n"
                            "This course has no download page.\r\n\r\nProgram number %1")
                 .arg(programNumber),
-            QString(), ui::Icon::Information);
+            QString(), Icon::Information);
         return;
     }
     setCurrentCourse(context_.currentCourse, *course);
@@ -214,7 +214,7 @@ void ProgramUpdates::openPage(int programNumber, PageMode mode) {
 
 Removal ProgramUpdates::remove(int programNumber, const QString& program) {
     if (!context_.services.messages.askYesNo(QStringLiteral("삭제하시겠습니까?"), kRemoveTitle,
-                                             ui::Icon::Question))
+                                             Icon::Question))
         return Removal::Declined;
     const auto course = courses_.byNumber(CourseOperation::Delete, programNumber);
     if (course)
@@ -231,7 +231,7 @@ Removal ProgramUpdates::remove(int programNumber, const QString& program) {
              program + QStringLiteral(": 이 프로그램은 여기에서 삭제할 수 없습니다.\r\n"
                                       "This course cannot be removed here."),
              detail},
-            kRemoveTitle, ui::Icon::Information);
+            kRemoveTitle, Icon::Information);
         return Removal::Refused;
     }
     // The executable goes first: while a running course holds it, its
@@ -253,7 +253,7 @@ Removal ProgramUpdates::remove(int programNumber, const QString& program) {
                      "The course could not be removed: a file of it is in use or "
                      "protected. Close the course and try again."),
              hostPath + QStringLiteral(": ") + doomed.errorString()},
-            kRemoveTitle, ui::Icon::Error);
+            kRemoveTitle, Icon::Error);
         return Removal::Failed;
     }
     return Removal::Removed;
@@ -264,4 +264,4 @@ void ProgramUpdates::close() {
     list_.reset();
 }
 
-} // namespace zentrova::portal
+} // namespace zentrova::portal::catalog

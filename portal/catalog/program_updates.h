@@ -7,11 +7,14 @@
 #include <vector>
 
 namespace zentrova::portal {
+class PortalContext;
+}
+
+namespace zentrova::portal::catalog {
 
 class CheckProgressView;
 class CourseTable;
 struct CourseEntry;
-class PortalContext;
 
 inline constexpr int kUpdateSlots = 10;
 
@@ -89,4 +92,4 @@ private:
     UpdatePage page_;
 };
 
-} // namespace zentrova::portal
+} // namespace zentrova::portal::catalog

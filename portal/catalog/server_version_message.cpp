@@ -1,13 +1,13 @@
-#include "portal/catalog/test_product_version.h"
+#include "portal/catalog/server_version_message.h"
 
 #include "common/core/message_boxes.h"
 #include "common/db/connection.h"
-#include "portal/startup/portal_context.h"
-#include "portal/startup/startup.h"
+#include "portal/base/portal_context.h"
+#include "portal/base/startup.h"
 
-namespace zentrova::portal {
+namespace zentrova::portal::catalog {
 
-void showTestProductVersion(PortalContext& context) {
+void showServerVersionMessage(PortalContext& context) {
     db::Result rows;
     try {
         auto korea = db::Connection::open(QStringLiteral("KestraKorea"), context.roles.KestraKorea,
@@ -24,7 +24,7 @@ void showTestProductVersion(PortalContext& context) {
         return;
     context.services.messages.show(QStringLiteral("Brevanta Version: ") +
                                        rows.first().text(QStringLiteral("Version")),
-                                   QStringLiteral("Brevanta"), ui::Icon::Information);
+                                   QStringLiteral("Brevanta"), Icon::Information);
 }
 
-} // namespace zentrova::portal
+} // namespace zentrova::portal::catalog

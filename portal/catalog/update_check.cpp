@@ -4,16 +4,16 @@
 #include "common/core/file_check.h"
 #include "common/db/connection.h"
 #include "common/localdb/local_database.h"
+#include "portal/base/portal_context.h"
 #include "portal/catalog/course_table.h"
-#include "portal/catalog/version_file.h"
-#include "portal/startup/portal_context.h"
+#include "portal/catalog/installed_versions.h"
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QHash>
 #include <QSet>
 
-namespace zentrova::portal {
+namespace zentrova::portal::catalog {
 namespace {
 
 void saveScreenTheme(PortalContext& context, db::Connection& brev) {
@@ -182,4 +182,4 @@ int runLoginUpdateCheck(PortalContext& context, const CourseTable& courses, Upda
     return outdated;
 }
 
-} // namespace zentrova::portal
+} // namespace zentrova::portal::catalog

@@ -5,8 +5,11 @@
 #include <QString>
 
 namespace zentrova::portal {
-
 class PortalContext;
+}
+
+namespace zentrova::portal::catalog {
+
 class CourseTable;
 
 // The wait picture a screen shows while its courses are checked against the
@@ -52,4 +55,4 @@ QString updateListPath(const PortalContext& context);
 // The update list, opened (and made when missing) for reading and writing.
 localdb::LocalDatabase openUpdateList(const PortalContext& context);
 
-} // namespace zentrova::portal
+} // namespace zentrova::portal::catalog

@@ -1,17 +1,17 @@
-#include "portal/audio/audio_screens.h"
+#include "portal/screens/audio_screens.h"
 
-#include "common/platform/sound.h"
+#include "common/sound/sound.h"
 #include "common/ui/picture_button.h"
 #include "portal/audio/audio_check.h"
 #include "portal/audio/recording_check.h"
-#include "portal/startup/play_wave.h"
-#include "portal/startup/portal_context.h"
+#include "portal/base/play_wave.h"
+#include "portal/base/portal_context.h"
 
 #include <QLabel>
 #include <QPushButton>
 #include <QTimer>
 
-namespace zentrova::portal {
+namespace zentrova::portal::screens {
 namespace {
 
 QString buttonPicture(const QString& name) {
@@ -45,7 +45,7 @@ void AudioScreen::handOver(ScreenId screen) {
 
 AudioMenu::AudioMenu(PortalContext& context, QWidget* parent)
     : AudioScreen(context, "fix", parent) {
-    setScreenName(audio_messages::title());
+    setScreenName(audio::audio_messages::title());
     for (int index = 0; index < 2; ++index) {
         const QString name = QStringLiteral("audio%1").arg(index + 1);
         picAudio[index] = addButton(64, index == 0 ? 232 : 400, name, name + QStringLiteral("_2"));
@@ -57,7 +57,7 @@ AudioMenu::AudioMenu(PortalContext& context, QWidget* parent)
     connect(picAudio[1], &ui::PictureButton::clicked, this,
             [this] { handOver(ScreenId::RecordingTest); });
     connect(picBack, &ui::PictureButton::clicked, this, [this] { handOver(ScreenId::Login); });
-    const auto exit = [this] { exitAudioMenu(context_); };
+    const auto exit = [this] { audio::exitAudioMenu(context_); };
     connect(picExit, &ui::PictureButton::clicked, this, exit);
     setCloseAction(exit);
 }
@@ -70,21 +70,21 @@ SpeakerTest::SpeakerTest(PortalContext& context, QWidget* parent)
     picExit = addButton(864, 0, QStringLiteral("exit1"), QStringLiteral("exit2"));
     connect(picB[0], &ui::PictureButton::clicked, this, [this] {
         PlayWave(context_, QStringLiteral("winner2.wav"), 1);
-        openSoundSettings(context_);
+        audio::openSoundSettings(context_);
     });
     connect(picBack, &ui::PictureButton::clicked, this, [this] { handOver(ScreenId::AudioMenu); });
-    const auto exit = [this] { exitAudioTest(context_); };
+    const auto exit = [this] { audio::exitAudioTest(context_); };
     connect(picExit, &ui::PictureButton::clicked, this, exit);
     setCloseAction(exit);
 }
 
-RecordingTest::RecordingTest(PortalContext& context, std::unique_ptr<platform::WaveDevice> device,
+RecordingTest::RecordingTest(PortalContext& context, std::unique_ptr<sound::WaveDevice> device,
                              QWidget* parent)
     : AudioScreen(context, "fix_record", parent), device_(std::move(device)) {
     setScreenName(QStringLiteral("Recording Check"));
     if (!device_)
-        device_ = platform::makeWaveDevice();
-    check_ = std::make_unique<RecordingCheck>(context_, *device_);
+        device_ = sound::makeWaveDevice();
+    check_ = std::make_unique<audio::RecordingCheck>(context_, *device_);
 
     picB[0] = addButton(48, 80, QStringLiteral("trecord1"), QStringLiteral("trecord1_2"));
     picRecord = addButton(48, 560, QStringLiteral("TRecord2_1"), QStringLiteral("TRecord2_1_2"));
@@ -106,20 +106,21 @@ RecordingTest::RecordingTest(PortalContext& context, std::unique_ptr<platform::W
     QPalette black = lblTime->palette();
     black.setColor(QPalette::WindowText, Qt::black);
     lblTime->setPalette(black);
-    connect(check_.get(), &RecordingCheck::timeTextChanged, lblTime, &QLabel::setText);
+    connect(check_.get(), &audio::RecordingCheck::timeTextChanged, lblTime, &QLabel::setText);
 
-    connect(picB[0], &ui::PictureButton::clicked, this, [this] { openSoundSettings(context_); });
+    connect(picB[0], &ui::PictureButton::clicked, this,
+            [this] { audio::openSoundSettings(context_); });
     connect(picRecord, &ui::PictureButton::clicked, cmdRecord, &QPushButton::click);
     connect(picPlay, &ui::PictureButton::clicked, cmdPlay, &QPushButton::click);
-    connect(cmdRecord, &QPushButton::clicked, check_.get(), &RecordingCheck::record);
-    connect(cmdPlay, &QPushButton::clicked, check_.get(), &RecordingCheck::play);
+    connect(cmdRecord, &QPushButton::clicked, check_.get(), &audio::RecordingCheck::record);
+    connect(cmdPlay, &QPushButton::clicked, check_.get(), &audio::RecordingCheck::play);
     connect(picBack, &ui::PictureButton::clicked, this, [this] {
         check_->leave();
         handOver(ScreenId::AudioMenu);
     });
     const auto exit = [this] {
         check_->leave();
-        exitAudioTest(context_);
+        audio::exitAudioTest(context_);
     };
     connect(picExit, &ui::PictureButton::clicked, this, exit);
     setCloseAction(exit);
@@ -133,4 +134,4 @@ RecordingTest::~RecordingTest() {
     check_->leave();
 }
 
-} // namespace zentrova::portal
+} // namespace zentrova::portal::screens

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/platform/sound.h"
+#include "common/sound/sound.h"
 #include "common/ui/hover_swap.h"
 #include "common/ui/screen.h"
 
@@ -15,10 +15,15 @@ class PictureButton;
 }
 
 namespace zentrova::portal {
-
 class PortalContext;
-class RecordingCheck;
 enum class ScreenId;
+} // namespace zentrova::portal
+
+namespace zentrova::portal::audio {
+class RecordingCheck;
+}
+
+namespace zentrova::portal::screens {
 
 // What the three audio check screens share: 1000 x 700, a background from
 // "interface", picture buttons from "button" that are all guarded and all
@@ -68,8 +73,7 @@ public:
 class RecordingTest final : public AudioScreen {
     Q_OBJECT
 public:
-    explicit RecordingTest(PortalContext& context,
-                           std::unique_ptr<platform::WaveDevice> device = {},
+    explicit RecordingTest(PortalContext& context, std::unique_ptr<sound::WaveDevice> device = {},
                            QWidget* parent = nullptr);
     ~RecordingTest() override;
 
@@ -82,11 +86,11 @@ public:
     QPushButton* cmdPlay = nullptr;
     QLabel* lblTime = nullptr;
 
-    RecordingCheck& check() { return *check_; }
+    audio::RecordingCheck& check() { return *check_; }
 
 private:
-    std::unique_ptr<platform::WaveDevice> device_;
-    std::unique_ptr<RecordingCheck> check_;
+    std::unique_ptr<sound::WaveDevice> device_;
+    std::unique_ptr<audio::RecordingCheck> check_;
 };
 
-} // namespace zentrova::portal
+} // namespace zentrova::portal::screens

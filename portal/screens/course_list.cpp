@@ -1,21 +1,21 @@
-#include "portal/catalog/course_list.h"
+#include "portal/screens/course_list.h"
 
 #include "common/core/activity_log.h"
 #include "common/core/wait_cursor.h"
 #include "common/db/connection.h"
-#include "common/ui/message_boxes.h"
 #include "common/ui/picture_button.h"
+#include "common/ui/qt_message_boxes.h"
 #include "common/ui/text_label.h"
+#include "portal/base/portal_context.h"
+#include "portal/base/startup.h"
 #include "portal/catalog/course_table.h"
 #include "portal/catalog/launch.h"
-#include "portal/startup/portal_context.h"
-#include "portal/startup/startup.h"
 
 #include <QEvent>
 #include <QLabel>
 #include <QMouseEvent>
 
-namespace zentrova::portal {
+namespace zentrova::portal::screens {
 namespace {
 
 constexpr int kSlotsPerColumn = kCourseSlots / 2;
@@ -29,12 +29,12 @@ void paint(QLabel* label, const QColor& colour) {
 } // namespace
 
 std::vector<ShownCourse> readShownCourses(const PortalContext& context,
-                                          const CourseTable& courses) {
+                                          const catalog::CourseTable& courses) {
     auto brev = db::Connection::open(QStringLiteral("brev"), context.roles.brev, context.driver);
     const db::Result rows =
         brev.query(QStringLiteral("select * from ZTV_Program where showit = ? order by program"),
                    {QStringLiteral("YES")});
-    const auto older = courses.byNumber(CourseOperation::CourseListLaunch, 18);
+    const auto older = courses.byNumber(catalog::CourseOperation::CourseListLaunch, 18);
     const QString olderTitle = context.config.text(QStringLiteral("Catalog/OlderCourseTitle"));
     const QString programThreeTitle =
         context.config.text(QStringLiteral("Catalog/ProgramThreeTitle"));
@@ -58,7 +58,7 @@ std::vector<ShownCourse> readShownCourses(const PortalContext& context,
     return shown;
 }
 
-CourseListScreen::CourseListScreen(PortalContext& context, const CourseTable& courses,
+CourseListScreen::CourseListScreen(PortalContext& context, const catalog::CourseTable& courses,
                                    QWidget* parent)
     : ui::Screen(QSize(1000, 720), parent), context_(context), courses_(courses) {
     setScreenName(QStringLiteral("Course List"));
@@ -100,7 +100,8 @@ void CourseListScreen::addColumn(int column) {
         const int top = 154 + row * 68;
         picShow[slot] = addPictureButton(left, top + 3, show, show);
         connect(picShow[slot], &ui::PictureButton::clicked, this, [this] {
-            context_.services.messages.show(tryLaterMessage(), QString(), ui::Icon::Information);
+            context_.services.messages.show(catalog::tryLaterMessage(), QString(),
+                                            Icon::Information);
         });
         lblTitle[slot] =
             ui::makeTextLabel(this, QRect(left + 30, top, 420, 28), 18, true, Qt::black);
@@ -118,7 +119,7 @@ void CourseListScreen::addColumn(int column) {
 void CourseListScreen::load() {
     lblName->setText(context_.session.UserDisplayName);
     try {
-        ui::WaitCursor hourglass;
+        WaitCursor hourglass;
         fill(readShownCourses(context_, courses_));
     } catch (const std::exception& error) {
         reportServerFailure(context_, error);
@@ -162,7 +163,7 @@ void CourseListScreen::startCourse(int slot) {
     const QString number = lblProgramNo[slot]->text();
     if (number.isEmpty())
         return;
-    launchFromCourseList(context_, courses_, number.toInt());
+    catalog::launchFromCourseList(context_, courses_, number.toInt());
 }
 
 void CourseListScreen::backToMenu() {
@@ -170,4 +171,4 @@ void CourseListScreen::backToMenu() {
     accept();
 }
 
-} // namespace zentrova::portal
+} // namespace zentrova::portal::screens

@@ -14,9 +14,14 @@ class PictureButton;
 }
 
 namespace zentrova::portal {
-
-class CourseTable;
 class PortalContext;
+}
+
+namespace zentrova::portal::catalog {
+class CourseTable;
+}
+
+namespace zentrova::portal::screens {
 
 // One course the server marks for showing, as its slot shows it.
 struct ShownCourse {
@@ -33,7 +38,8 @@ inline constexpr int kCourseSlots = 16;
 // Catalog/OlderCourseTitle for the older-generation course whose key ends
 // in "2011", Catalog/ProgramThreeTitle for program number 3. An unset
 // title leaves the program value. Throws on a server failure.
-std::vector<ShownCourse> readShownCourses(const PortalContext& context, const CourseTable& courses);
+std::vector<ShownCourse> readShownCourses(const PortalContext& context,
+                                          const catalog::CourseTable& courses);
 
 // The course list (frmProgram_Zentrova): sixteen slots in two columns, each
 // a title that starts its course, a description line and a small button.
@@ -41,7 +47,8 @@ std::vector<ShownCourse> readShownCourses(const PortalContext& context, const Co
 class CourseListScreen final : public ui::Screen {
     Q_OBJECT
 public:
-    CourseListScreen(PortalContext& context, const CourseTable& courses, QWidget* parent = nullptr);
+    CourseListScreen(PortalContext& context, const catalog::CourseTable& courses,
+                     QWidget* parent = nullptr);
 
     QLabel* lblName = nullptr;
     std::array<QLabel*, kCourseSlots> lblTitle{};
@@ -65,8 +72,8 @@ private:
     void backToMenu();
 
     PortalContext& context_;
-    const CourseTable& courses_;
+    const catalog::CourseTable& courses_;
     ui::HoverSwap hover_;
 };
 
-} // namespace zentrova::portal
+} // namespace zentrova::portal::screens

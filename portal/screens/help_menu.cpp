@@ -1,16 +1,16 @@
-#include "portal/catalog/help_menu.h"
+#include "portal/screens/help_menu.h"
 
 #include "common/core/program_end.h"
 #include "common/core/vendor_pages.h"
 #include "common/ui/picture_button.h"
+#include "portal/base/logout.h"
 #include "portal/catalog/launch.h"
-#include "portal/catalog/test_product_version.h"
-#include "portal/session/logout.h"
+#include "portal/catalog/server_version_message.h"
 
 #include <QLabel>
 #include <algorithm>
 
-namespace zentrova::portal {
+namespace zentrova::portal::screens {
 namespace {
 
 struct MenuPlace {
@@ -77,17 +77,19 @@ void HelpMenu::build() {
     addTexts();
 
     connect(picMenu[0], &ui::PictureButton::clicked, this, [this] {
-        showDownloadPage(context_, vendor_pages::fullInstallPage(QStringLiteral("Zentrova")));
+        catalog::showDownloadPage(context_,
+                                  vendor_pages::fullInstallPage(QStringLiteral("Zentrova")));
     });
     connect(picMenu[3], &ui::PictureButton::clicked, this, [this] {
-        showDownloadPage(context_, vendor_pages::fullInstallPage(QStringLiteral("Brev_Manager")));
+        catalog::showDownloadPage(context_,
+                                  vendor_pages::fullInstallPage(QStringLiteral("Brev_Manager")));
     });
     connect(picMenu[4], &ui::PictureButton::clicked, this,
             [this] { handOver(ScreenId::AudioMenu); });
     connect(picMenu[5], &ui::PictureButton::clicked, this,
-            [this] { showDownloadPage(context_, QString()); }); // the site's home page
+            [this] { catalog::showDownloadPage(context_, QString()); }); // the site's home page
     connect(picMenu[6], &ui::PictureButton::clicked, this,
-            [this] { showTestProductVersion(context_); });
+            [this] { catalog::showServerVersionMessage(context_); });
     connect(picBack, &ui::PictureButton::clicked, this, [this] { handOver(ScreenId::Login); });
     connect(PicExit, &ui::PictureButton::clicked, this, &HelpMenu::exitPortal);
     connectHover();
@@ -144,4 +146,4 @@ void HelpMenu::exitPortal() {
     context_.services.programEnd.end();
 }
 
-} // namespace zentrova::portal
+} // namespace zentrova::portal::screens

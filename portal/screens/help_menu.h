@@ -2,7 +2,7 @@
 
 #include "common/ui/hover_swap.h"
 #include "common/ui/screen.h"
-#include "portal/startup/portal_context.h"
+#include "portal/base/portal_context.h"
 
 class QLabel;
 
@@ -10,7 +10,7 @@ namespace zentrova::ui {
 class PictureButton;
 }
 
-namespace zentrova::portal {
+namespace zentrova::portal::screens {
 
 // The reinstall and help menu (frmInstall_New), reached from the login
 // screen: reinstall pages of the main learning program and the manager
@@ -40,4 +40,4 @@ private:
     ui::HoverSwap hover_;
 };
 
-} // namespace zentrova::portal
+} // namespace zentrova::portal::screens

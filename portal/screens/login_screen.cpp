@@ -1,15 +1,15 @@
-#include "portal/session/login_screen.h"
+#include "portal/screens/login_screen.h"
 
 #include "common/core/activity_log.h"
 #include "common/core/file_check.h"
 #include "common/core/program_end.h"
 #include "common/ui/input_pause.h"
 #include "common/ui/picture_button.h"
+#include "portal/base/logout.h"
+#include "portal/base/portal_context.h"
+#include "portal/base/startup.h"
 #include "portal/catalog/course_table.h"
 #include "portal/catalog/launch.h"
-#include "portal/session/logout.h"
-#include "portal/startup/portal_context.h"
-#include "portal/startup/startup.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -18,7 +18,7 @@
 #include <QProxyStyle>
 #include <QPushButton>
 
-namespace zentrova::portal {
+namespace zentrova::portal::screens {
 namespace {
 
 const QColor kHintGrey(0xC0, 0xC0, 0xC0);
@@ -57,7 +57,8 @@ bool isEnter(const QEvent* event) {
 
 } // namespace
 
-LoginScreen::LoginScreen(PortalContext& context, const CourseTable& courses, QWidget* parent)
+LoginScreen::LoginScreen(PortalContext& context, const catalog::CourseTable& courses,
+                         QWidget* parent)
     : ui::Screen(QSize(1000, 700), parent), context_(context), courses_(courses) {
     setScreenName(QStringLiteral("Login"));
     setCloseAction([this] { exitPortal(); });
@@ -167,12 +168,15 @@ void LoginScreen::build() {
         context_.services.navigator.showNext(ScreenId::Help);
         accept();
     });
-    connect(PicWe, &ui::PictureButton::clicked, this,
-            [this] { launchProgram(context_, courses_, ProgramButton::LoginSibling); });
-    connect(picManager, &ui::PictureButton::clicked, this,
-            [this] { launchProgram(context_, courses_, ProgramButton::LoginManager); });
-    connect(PicPrep, &ui::PictureButton::clicked, this,
-            [this] { launchProgram(context_, courses_, ProgramButton::LoginPrep); });
+    connect(PicWe, &ui::PictureButton::clicked, this, [this] {
+        catalog::launchProgram(context_, courses_, catalog::ProgramButton::LoginSibling);
+    });
+    connect(picManager, &ui::PictureButton::clicked, this, [this] {
+        catalog::launchProgram(context_, courses_, catalog::ProgramButton::LoginManager);
+    });
+    connect(PicPrep, &ui::PictureButton::clicked, this, [this] {
+        catalog::launchProgram(context_, courses_, catalog::ProgramButton::LoginPrep);
+    });
     connectHover();
 }
 
@@ -201,7 +205,7 @@ void LoginScreen::runUpdateCheck() {
     // would start a login or a launch inside the list's open transaction.
     const ui::InputPause pause(this);
     try {
-        runLoginUpdateCheck(context_, courses_, *this);
+        catalog::runLoginUpdateCheck(context_, courses_, *this);
     } catch (const std::exception& error) {
         showWait(false);
         reportServerFailure(context_, error);
@@ -210,7 +214,7 @@ void LoginScreen::runUpdateCheck() {
 }
 
 void LoginScreen::runLogin() {
-    if (verifyLogin(context_, *this) == LoginOutcome::LoggedIn)
+    if (session::verifyLogin(context_, *this) == session::LoginOutcome::LoggedIn)
         accept();
 }
 
@@ -326,4 +330,4 @@ void LoginScreen::showUpdateCount(const QString& text) {
     lblUpdateNo->setText(text);
 }
 
-} // namespace zentrova::portal
+} // namespace zentrova::portal::screens

@@ -16,17 +16,25 @@ class PictureButton;
 }
 
 namespace zentrova::portal {
-
-class CourseTable;
 class PortalContext;
+}
+
+namespace zentrova::portal::catalog {
+class CourseTable;
+}
+
+namespace zentrova::portal::screens {
 
 // The login screen (frmFirst): name and password, the update check that
 // starts on the third tick of its timer, and the buttons that lead to the
 // update manager, the help menu and the programs that run without a login.
-class LoginScreen final : public ui::Screen, public LoginBoxes, public UpdateCheckView {
+class LoginScreen final : public ui::Screen,
+                          public session::LoginBoxes,
+                          public catalog::UpdateCheckView {
     Q_OBJECT
 public:
-    LoginScreen(PortalContext& context, const CourseTable& courses, QWidget* parent = nullptr);
+    LoginScreen(PortalContext& context, const catalog::CourseTable& courses,
+                QWidget* parent = nullptr);
 
     // LoginBoxes
     QString name() const override;
@@ -79,9 +87,9 @@ private:
     void makeBlack(QLineEdit* box);
 
     PortalContext& context_;
-    const CourseTable& courses_;
+    const catalog::CourseTable& courses_;
     ui::HoverSwap hover_;
     qint16 ticks_ = 0;
 };
 
-} // namespace zentrova::portal
+} // namespace zentrova::portal::screens

@@ -2,11 +2,11 @@
 
 #include "common/web/download_window.h"
 
-namespace zentrova::portal {
+namespace zentrova::portal::screens {
 
 // The portal's download window.
 inline web::DownloadWindowLook downloadWindowLook() {
     return {QSize(992, 705), QStringLiteral("Zentrova Download")};
 }
 
-} // namespace zentrova::portal
+} // namespace zentrova::portal::screens

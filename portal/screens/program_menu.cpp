@@ -1,17 +1,18 @@
-#include "portal/session/program_menu.h"
+#include "portal/screens/program_menu.h"
 
 #include "common/core/program_end.h"
 #include "common/ui/picture_button.h"
+#include "portal/base/logout.h"
+#include "portal/base/portal_context.h"
 #include "portal/catalog/launch.h"
-#include "portal/session/logout.h"
-#include "portal/startup/portal_context.h"
 
 #include <QLabel>
 #include <utility>
 
-namespace zentrova::portal {
+namespace zentrova::portal::screens {
 
-ProgramMenu::ProgramMenu(PortalContext& context, const CourseTable& courses, QWidget* parent)
+ProgramMenu::ProgramMenu(PortalContext& context, const catalog::CourseTable& courses,
+                         QWidget* parent)
     : ui::Screen(QSize(1000, 700), parent), context_(context), courses_(courses) {
     setScreenName(QStringLiteral("Programs"));
     setCloseAction([this] { exitPortal(); });
@@ -58,13 +59,16 @@ void ProgramMenu::build() {
     lblTeacher->hide();
     picClose = addPictureButton(880, 20, picture("m_exit1.jpg"), picture("m_exit2.jpg"));
 
-    connect(picMenu[0], &ui::PictureButton::clicked, this,
-            [this] { launchProgram(context_, courses_, ProgramButton::MenuMain); });
+    connect(picMenu[0], &ui::PictureButton::clicked, this, [this] {
+        catalog::launchProgram(context_, courses_, catalog::ProgramButton::MenuMain);
+    });
     connect(picMenu[2], &ui::PictureButton::clicked, this, &ProgramMenu::openCourseList);
-    connect(picMenu[3], &ui::PictureButton::clicked, this,
-            [this] { launchProgram(context_, courses_, ProgramButton::MenuManager); });
-    connect(picMenu[4], &ui::PictureButton::clicked, this,
-            [this] { launchProgram(context_, courses_, ProgramButton::MenuPrep); });
+    connect(picMenu[3], &ui::PictureButton::clicked, this, [this] {
+        catalog::launchProgram(context_, courses_, catalog::ProgramButton::MenuManager);
+    });
+    connect(picMenu[4], &ui::PictureButton::clicked, this, [this] {
+        catalog::launchProgram(context_, courses_, catalog::ProgramButton::MenuPrep);
+    });
     connect(picClose, &ui::PictureButton::clicked, this, &ProgramMenu::exitPortal);
     connectHover();
 }
@@ -104,4 +108,4 @@ void ProgramMenu::exitPortal() {
     context_.services.programEnd.end();
 }
 
-} // namespace zentrova::portal
+} // namespace zentrova::portal::screens

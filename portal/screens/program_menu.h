@@ -10,9 +10,14 @@ class PictureButton;
 }
 
 namespace zentrova::portal {
-
-class CourseTable;
 class PortalContext;
+}
+
+namespace zentrova::portal::catalog {
+class CourseTable;
+}
+
+namespace zentrova::portal::screens {
 
 // The program menu (frmMain) a logged-in user works from: the main learning
 // program, the course list, the prep-school program and, for teachers, the
@@ -20,7 +25,8 @@ class PortalContext;
 class ProgramMenu final : public ui::Screen {
     Q_OBJECT
 public:
-    ProgramMenu(PortalContext& context, const CourseTable& courses, QWidget* parent = nullptr);
+    ProgramMenu(PortalContext& context, const catalog::CourseTable& courses,
+                QWidget* parent = nullptr);
 
     // Numbered as the menu's pictures are: 0, 2, 3 and 4; there is no 1.
     ui::PictureButton* picMenu[5] = {};
@@ -41,8 +47,8 @@ private:
     void exitPortal();
 
     PortalContext& context_;
-    const CourseTable& courses_;
+    const catalog::CourseTable& courses_;
     ui::HoverSwap hover_;
 };
 
-} // namespace zentrova::portal
+} // namespace zentrova::portal::screens

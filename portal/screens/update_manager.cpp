@@ -1,16 +1,16 @@
-#include "portal/catalog/update_manager.h"
+#include "portal/screens/update_manager.h"
 
 #include "common/core/program_end.h"
 #include "common/core/wait_cursor.h"
 #include "common/ui/input_pause.h"
 #include "common/ui/picture_button.h"
 #include "common/ui/text_label.h"
-#include "portal/session/logout.h"
-#include "portal/startup/portal_context.h"
+#include "portal/base/logout.h"
+#include "portal/base/portal_context.h"
 
 #include <QLabel>
 
-namespace zentrova::portal {
+namespace zentrova::portal::screens {
 namespace {
 
 constexpr int kFirstRowTop = 172;
@@ -23,8 +23,8 @@ constexpr int kDeleteLeft = 790;
 
 } // namespace
 
-UpdateManagerScreen::UpdateManagerScreen(PortalContext& context, const CourseTable& courses,
-                                         QWidget* parent)
+UpdateManagerScreen::UpdateManagerScreen(PortalContext& context,
+                                         const catalog::CourseTable& courses, QWidget* parent)
     : ui::Screen(QSize(1000, 700), parent), context_(context), updates_(context, courses) {
     setScreenName(QStringLiteral("Update Manager"));
     setCloseAction([this] { exitPortal(); });
@@ -38,7 +38,7 @@ void UpdateManagerScreen::build() {
     };
     setBackground(context_.installPath(QStringLiteral("\\interface\\Program_Update.jpg")));
     addTexts();
-    for (int slot = 0; slot < kUpdateSlots; ++slot)
+    for (int slot = 0; slot < catalog::kUpdateSlots; ++slot)
         addRow(slot);
 
     PicFresh = addPictureButton(60, 540, picture("fresh1.jpg"), picture("fresh1.jpg"));
@@ -130,11 +130,12 @@ void UpdateManagerScreen::addRow(int slot) {
           static_cast<QWidget*>(picDel[slot])})
         control->hide();
 
-    connect(picFull[slot], &ui::PictureButton::clicked, this,
-            [this, slot] { updates_.openPage(lblNo[slot]->text().toInt(), PageMode::Full); });
+    connect(picFull[slot], &ui::PictureButton::clicked, this, [this, slot] {
+        updates_.openPage(lblNo[slot]->text().toInt(), catalog::PageMode::Full);
+    });
     connect(picUpdate[slot], &ui::PictureButton::clicked, this, [this, slot] {
         picUpdate[slot]->hide();
-        updates_.openPage(lblNo[slot]->text().toInt(), PageMode::Update);
+        updates_.openPage(lblNo[slot]->text().toInt(), catalog::PageMode::Update);
     });
     connect(picDel[slot], &ui::PictureButton::clicked, this, [this, slot] { removeCourse(slot); });
 }
@@ -148,11 +149,11 @@ void UpdateManagerScreen::connectHover() {
 }
 
 void UpdateManagerScreen::showPage() {
-    const UpdatePage& page = updates_.page();
-    for (int slot = 0; slot < kUpdateSlots; ++slot) {
+    const catalog::UpdatePage& page = updates_.page();
+    for (int slot = 0; slot < catalog::kUpdateSlots; ++slot) {
         const bool filled = slot < static_cast<int>(page.rows.size());
         if (filled) {
-            const ListedCourse& row = page.rows[static_cast<std::size_t>(slot)];
+            const catalog::ListedCourse& row = page.rows[static_cast<std::size_t>(slot)];
             // A long title is cut at the slot's edge; the whole of it is the tip.
             lblBook[slot]->setText(
                 lblBook[slot]->fontMetrics().elidedText(row.program, Qt::ElideRight, kTitleWidth));
@@ -170,7 +171,7 @@ void UpdateManagerScreen::showPage() {
 }
 
 void UpdateManagerScreen::hideRows() {
-    for (int slot = 0; slot < kUpdateSlots; ++slot) {
+    for (int slot = 0; slot < catalog::kUpdateSlots; ++slot) {
         lblBook[slot]->hide();
         picFull[slot]->hide();
         picUpdate[slot]->hide();
@@ -184,7 +185,7 @@ void UpdateManagerScreen::refresh() {
     hideRows();
     for (ui::PictureButton* button : picDel)
         button->hide();
-    ui::WaitCursor hourglass;
+    WaitCursor hourglass;
     updates_.refresh(*this);
     hourglass.release();
     showPage();
@@ -192,14 +193,14 @@ void UpdateManagerScreen::refresh() {
 
 void UpdateManagerScreen::removeCourse(int slot) {
     const QString program = lblBook[slot]->toolTip();
-    const Removal removal = updates_.remove(lblNo[slot]->text().toInt(), program);
-    if (removal == Removal::Declined)
+    const catalog::Removal removal = updates_.remove(lblNo[slot]->text().toInt(), program);
+    if (removal == catalog::Removal::Declined)
         return;
     // The list looks empty until the next refresh or page; the other delete
     // buttons stay.
     hideRows();
     // A course whose files could not be deleted keeps its button for a retry.
-    if (removal != Removal::Failed)
+    if (removal != catalog::Removal::Failed)
         picDel[slot]->hide();
 }
 
@@ -224,4 +225,4 @@ void UpdateManagerScreen::showProgress(const QString& barPicturePath, const QStr
     lblShow->setText(text);
 }
 
-} // namespace zentrova::portal
+} // namespace zentrova::portal::screens

@@ -14,29 +14,34 @@ class PictureButton;
 }
 
 namespace zentrova::portal {
-
-class CourseTable;
 class PortalContext;
+}
+
+namespace zentrova::portal::catalog {
+class CourseTable;
+}
+
+namespace zentrova::portal::screens {
 
 // The update manager (frmProgram_Update): the update list ten rows to a
 // page, each with its full-install and update buttons and, right after a
 // refresh, a delete button. Shown on top of the login screen; back returns
 // there.
-class UpdateManagerScreen final : public ui::Screen, public CheckProgressView {
+class UpdateManagerScreen final : public ui::Screen, public catalog::CheckProgressView {
     Q_OBJECT
 public:
-    UpdateManagerScreen(PortalContext& context, const CourseTable& courses,
+    UpdateManagerScreen(PortalContext& context, const catalog::CourseTable& courses,
                         QWidget* parent = nullptr);
 
     // CheckProgressView
     void showWait(bool visible) override;
     void showProgress(const QString& barPicturePath, const QString& text) override;
 
-    std::array<QLabel*, kUpdateSlots> lblBook{};
-    std::array<QLabel*, kUpdateSlots> lblNo{};
-    std::array<ui::PictureButton*, kUpdateSlots> picFull{};
-    std::array<ui::PictureButton*, kUpdateSlots> picUpdate{};
-    std::array<ui::PictureButton*, kUpdateSlots> picDel{};
+    std::array<QLabel*, catalog::kUpdateSlots> lblBook{};
+    std::array<QLabel*, catalog::kUpdateSlots> lblNo{};
+    std::array<ui::PictureButton*, catalog::kUpdateSlots> picFull{};
+    std::array<ui::PictureButton*, catalog::kUpdateSlots> picUpdate{};
+    std::array<ui::PictureButton*, catalog::kUpdateSlots> picDel{};
     ui::PictureButton* PicFresh = nullptr;
     ui::PictureButton* picDown = nullptr;
     ui::PictureButton* picUp = nullptr;
@@ -62,8 +67,8 @@ private:
     void exitPortal();
 
     PortalContext& context_;
-    ProgramUpdates updates_;
+    catalog::ProgramUpdates updates_;
     ui::HoverSwap hover_;
 };
 
-} // namespace zentrova::portal
+} // namespace zentrova::portal::screens

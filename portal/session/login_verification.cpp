@@ -4,19 +4,17 @@
 #include "common/core/message_boxes.h"
 #include "common/core/wait_cursor.h"
 #include "common/db/connection.h"
-#include "portal/catalog/version_file.h"
+#include "portal/base/portal_context.h"
+#include "portal/base/startup.h"
+#include "portal/catalog/installed_versions.h"
 #include "portal/session/session_start.h"
-#include "portal/startup/portal_context.h"
-#include "portal/startup/startup.h"
 
 #include <QDir>
 #include <algorithm>
 #include <optional>
 
-namespace zentrova::portal {
+namespace zentrova::portal::session {
 namespace {
-
-using ui::Icon;
 
 const QString kApostropheHint =
     QStringLiteral("Apostrophe (') Mark는 사용할 수 없습니다.  글자와 숫자만을 사용하십시오.");
@@ -37,9 +35,10 @@ struct PortalVersionGate {
 };
 
 PortalVersionGate checkPortalVersion(const PortalContext& context) {
-    ui::WaitCursor hourglass;
+    WaitCursor hourglass;
     const QString file = context.installPath(QStringLiteral("\\pversion_2014.mdb"));
-    const VersionFileState installed = inspectVersionFile(file, VersionRow::Last);
+    const catalog::VersionFileState installed =
+        catalog::inspectVersionFile(file, catalog::VersionRow::Last);
     auto brev = db::Connection::open(QStringLiteral("brev"), context.roles.brev, context.driver);
     const bool listed =
         !brev.query(QStringLiteral(
@@ -86,7 +85,7 @@ bool hasControlCharacter(const QString& text) {
 // A control character would be cut off or changed on the way to the server
 // (the SQLite driver ends a text at NUL), so it is refused like an apostrophe.
 bool boxesAcceptable(PortalContext& context, LoginBoxes& boxes) {
-    ui::MessageBoxes& messages = context.services.messages;
+    MessageBoxes& messages = context.services.messages;
     if (boxes.name().isEmpty()) {
         messages.show(QStringLiteral("Type Name."), QStringLiteral("Type Name"), Icon::Error);
         boxes.focusName();
@@ -164,7 +163,7 @@ std::optional<qint64> academyNumber(const db::Row& academy) {
 }
 
 LoginOutcome signIn(PortalContext& context, LoginBoxes& boxes) {
-    ui::WaitCursor hourglass;
+    WaitCursor hourglass;
     auto korea = openKorea(context);
     takeServerDate(context, korea);
 
@@ -240,4 +239,4 @@ LoginOutcome verifyLogin(PortalContext& context, LoginBoxes& boxes) {
     }
 }
 
-} // namespace zentrova::portal
+} // namespace zentrova::portal::session

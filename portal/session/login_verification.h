@@ -3,8 +3,10 @@
 #include <QString>
 
 namespace zentrova::portal {
-
 class PortalContext;
+}
+
+namespace zentrova::portal::session {
 
 // The two text boxes of the login screen, as the verification uses them.
 class LoginBoxes {
@@ -31,4 +33,4 @@ enum class LoginOutcome {
 // and leaves nothing half-done that blocks the next attempt.
 LoginOutcome verifyLogin(PortalContext& context, LoginBoxes& boxes);
 
-} // namespace zentrova::portal
+} // namespace zentrova::portal::session

@@ -3,9 +3,9 @@
 #include "common/core/message_boxes.h"
 #include "common/core/program_end.h"
 #include "common/db/connection.h"
-#include "portal/startup/portal_context.h"
+#include "portal/base/portal_context.h"
 
-namespace zentrova::portal {
+namespace zentrova::portal::session {
 namespace {
 
 // Sets the one-row server clock table to the server's current time.
@@ -157,7 +157,7 @@ SeatOutcome claimSessionRow(PortalContext& context, db::Connection& korea) {
     const bool takeOver = context.services.messages.askYesNo(
         QStringLiteral("두 대의 PC에서 로그인되었습니다.\r\n\r\n<YES>를 클릭하면 전 PC의 아이디는 "
                        "로그 아웃이 됩니다."),
-        QStringLiteral("User ID Found"), ui::Icon::Question);
+        QStringLiteral("User ID Found"), Icon::Question);
     if (takeOver)
         korea.execute(korea.dialect().deleteFirst(QStringLiteral("currentuser7"),
                                                   QStringLiteral("studentno = ? and comno = ?")),
@@ -166,4 +166,4 @@ SeatOutcome claimSessionRow(PortalContext& context, db::Connection& korea) {
     return SeatOutcome::ProgramEnded;
 }
 
-} // namespace zentrova::portal
+} // namespace zentrova::portal::session

@@ -6,8 +6,10 @@ class Row;
 } // namespace zentrova::db
 
 namespace zentrova::portal {
-
 class PortalContext;
+}
+
+namespace zentrova::portal::session {
 
 // The parts of a login that write to the academy's data, run on the open
 // KestraKorea connection of the login.
@@ -31,4 +33,4 @@ enum class SeatOutcome { Held, ProgramEnded };
 // it, the user may take it over; either way the program then ends.
 SeatOutcome claimSessionRow(PortalContext& context, db::Connection& korea);
 
-} // namespace zentrova::portal
+} // namespace zentrova::portal::session

@@ -1,8 +1,8 @@
 #include "common/core/wait_cursor.h"
 #include "common/ui/backdrop.h"
 #include "common/ui/hover_swap.h"
-#include "common/ui/message_boxes.h"
 #include "common/ui/picture_button.h"
+#include "common/ui/qt_message_boxes.h"
 #include "common/ui/screen.h"
 #include "tests/support/temp_env.h"
 
@@ -65,16 +65,16 @@ TEST(HoverSwap, BackgroundRestoresOncePerEntryAndUnguardedAlwaysActs) {
 
 TEST(WaitCursor, MessageBoxReleaseLeavesGuardsHarmless) {
     {
-        zentrova::ui::WaitCursor outer;
-        zentrova::ui::WaitCursor inner;
+        zentrova::WaitCursor outer;
+        zentrova::WaitCursor inner;
         EXPECT_NE(QApplication::overrideCursor(), nullptr);
-        zentrova::ui::WaitCursor::releaseAll(); // before a message box
+        zentrova::WaitCursor::releaseAll(); // before a message box
         EXPECT_EQ(QApplication::overrideCursor(), nullptr);
-        zentrova::ui::WaitCursor later;
+        zentrova::WaitCursor later;
         EXPECT_NE(QApplication::overrideCursor(), nullptr);
     }
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
-    EXPECT_FALSE(zentrova::ui::WaitCursor::active());
+    EXPECT_FALSE(zentrova::WaitCursor::active());
 }
 
 TEST(PictureButton, ShowsTheFilesItNames) {
@@ -156,7 +156,7 @@ TEST(MessageBoxes, TextIsShownAsPlainText) {
     });
     const QString text = QStringLiteral("<img src=\"/dev/zero\"><b>Reading</b>");
     zentrova::ui::QtMessageBoxes(QStringLiteral("Zentrova"))
-        .show(text, QString(), zentrova::ui::Icon::Error);
+        .show(text, QString(), zentrova::Icon::Error);
     EXPECT_EQ(format, Qt::PlainText);
     EXPECT_EQ(shown, text);
 }

@@ -1,5 +1,5 @@
-#include "launcher/download_look.h"
-#include "launcher/version_gate.h"
+#include "launcher/gate/version_gate.h"
+#include "launcher/launcher_download_look.h"
 #include "launcher/wait_window.h"
 #include "tests/launcher/launcher_world.h"
 #include "tests/support/browser_user.h"
@@ -26,12 +26,12 @@ TEST(LauncherWithBrowser, PatchPageOpensFirstAndThePortalStartsAfterItIsClosed) 
     world.settings.vendorWebSite = site.base();
 
     test::RecordingMessageBoxes messages;
-    web::WebDownloadWindow downloads(
+    web::DownloadWindow downloads(
         launcher::downloadWindowLook(),
         {world.settings.vendorWebSite, world.root.file(QStringLiteral("Downloads"))}, messages);
     test::RecordingStarter starter;
     test::RecordingProgramEnd end;
-    launcher::VersionGate gate({world.settings, downloads, messages, starter, end});
+    launcher::gate::VersionGate gate({world.settings, downloads, messages, starter, end});
     launcher::WaitWindow wait;
     std::vector<QString> startedWhilePageOpen;
     test::BrowserUser user([&](const QSignalSpy& loads) {

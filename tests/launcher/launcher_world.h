@@ -2,7 +2,7 @@
 
 #include "common/db/connection.h"
 #include "common/localdb/local_database.h"
-#include "launcher/launcher_settings.h"
+#include "launcher/gate/launcher_settings.h"
 #include "tests/support/temp_env.h"
 #include "tests/support/version_files.h"
 
@@ -76,7 +76,7 @@ public:
     }
 
     TempFolder root;
-    launcher::LauncherSettings settings;
+    launcher::gate::LauncherSettings settings;
 };
 
 } // namespace zentrova::test

@@ -1,9 +1,9 @@
 #include "common/core/activity_log.h"
 #include "common/core/wait_cursor.h"
-#include "launcher/version_gate.h"
+#include "launcher/gate/version_gate.h"
 #include "tests/launcher/launcher_world.h"
 #include "tests/support/held_file.h"
-#include "tests/support/recording_download_window.h"
+#include "tests/support/recording_page_window.h"
 #include "tests/support/recording_ui.h"
 
 #include <QFile>
@@ -20,7 +20,7 @@ void PrintTo(const QString& text, std::ostream* out) {
 namespace {
 
 // A portal that will not start, for example because it vanished.
-class RefusingStarter final : public ui::ProgramStarter {
+class RefusingStarter final : public ProgramStarter {
 public:
     bool start(const QString&) override {
         ++tries;
@@ -152,7 +152,7 @@ protected:
     }
 
     test::LauncherWorld world_;
-    test::RecordingDownloadWindow downloads_;
+    test::RecordingPageWindow downloads_;
     test::RecordingMessageBoxes messages_;
     test::RecordingStarter starter_;
     test::RecordingProgramEnd end_;
@@ -164,7 +164,7 @@ TEST_P(VersionGateTable, OpensThePageTheVersionsCallForThenStartsThePortal) {
     arrange(c);
     bool hourglassDuringPage = false;
     downloads_.whileShown = [&](const QString&) {
-        hourglassDuringPage = ui::WaitCursor::active();
+        hourglassDuringPage = WaitCursor::active();
         if (c.user == User::InstallsPortal)
             world_.installPortal();
         if (c.user == User::RemovesPortal)
@@ -173,7 +173,7 @@ TEST_P(VersionGateTable, OpensThePageTheVersionsCallForThenStartsThePortal) {
     int waitWindowUnloads = 0;
 
     // As the program runs it: the server is asked while the wait window is made.
-    launcher::VersionGate gate({world_.settings, downloads_, messages_, starter_, end_});
+    launcher::gate::VersionGate gate({world_.settings, downloads_, messages_, starter_, end_});
     gate.askAhead();
     gate.run([&] { ++waitWindowUnloads; });
 
@@ -194,14 +194,14 @@ TEST_P(VersionGateTable, OpensThePageTheVersionsCallForThenStartsThePortal) {
         EXPECT_EQ(messages_.boxes[0].text,
                   QStringLiteral("Zentrova_2022 Not Found.  Try Download Again."));
         EXPECT_EQ(messages_.boxes[0].title, QStringLiteral("Kestrasoft"));
-        EXPECT_EQ(messages_.boxes[0].icon, ui::Icon::Critical);
+        EXPECT_EQ(messages_.boxes[0].icon, Icon::Critical);
     }
     EXPECT_EQ(end_.ends, 1);
     // Only a patch page unloads the wait window, after it was closed.
     const bool patchPage = c.page && QLatin1String(c.page).startsWith(QLatin1String("_Patch"));
     EXPECT_EQ(waitWindowUnloads, patchPage ? 1 : 0);
     EXPECT_FALSE(hourglassDuringPage);
-    EXPECT_FALSE(ui::WaitCursor::active());
+    EXPECT_FALSE(WaitCursor::active());
 
     QFile log(world_.root.file(QStringLiteral("gate.log")));
     log.open(QIODevice::ReadOnly);
@@ -252,12 +252,12 @@ TEST(VersionGate, APortalThatWillNotStartEndsTheLauncherSilently) {
     world.installPortal();
     world.writeVersionFile({QStringLiteral("V2.0")});
     world.serveVersions(kCurrentV20);
-    test::RecordingDownloadWindow downloads;
+    test::RecordingPageWindow downloads;
     test::RecordingMessageBoxes messages;
     RefusingStarter starter;
     test::RecordingProgramEnd end;
 
-    launcher::VersionGate({world.settings, downloads, messages, starter, end}).run([] {});
+    launcher::gate::VersionGate({world.settings, downloads, messages, starter, end}).run([] {});
 
     EXPECT_EQ(starter.tries, 1);
     EXPECT_TRUE(messages.boxes.empty());
@@ -271,12 +271,12 @@ TEST(VersionGate, AMissingOrMalformedVendorSiteIsASettingError) {
         SCOPED_TRACE(site.toStdString());
         test::LauncherWorld world; // the portal is not installed
         world.settings.vendorWebSite = site;
-        test::RecordingDownloadWindow downloads;
+        test::RecordingPageWindow downloads;
         test::RecordingMessageBoxes messages;
         test::RecordingStarter starter;
         test::RecordingProgramEnd end;
 
-        launcher::VersionGate({world.settings, downloads, messages, starter, end}).run([] {});
+        launcher::gate::VersionGate({world.settings, downloads, messages, starter, end}).run([] {});
 
         EXPECT_TRUE(downloads.addresses.empty());
         ASSERT_EQ(messages.boxes.size(), 2u);

@@ -2,15 +2,15 @@
 // screens, the exits and the sound settings command.
 #include "common/core/file_check.h"
 #include "common/platform/sound_settings.h"
-#include "common/platform/wave.h"
-#include "common/platform/wave_device.h"
-#include "common/platform/wave_file.h"
+#include "common/sound/wave/wave.h"
+#include "common/sound/wave/wave_device.h"
+#include "common/sound/wave/wave_file.h"
 #include "common/ui/picture_button.h"
 #include "portal/audio/audio_check.h"
-#include "portal/audio/audio_screens.h"
 #include "portal/audio/recording_check.h"
 #include "portal/audio/recording_counter.h"
-#include "portal/startup/play_wave.h"
+#include "portal/base/play_wave.h"
+#include "portal/screens/audio_screens.h"
 #include "tests/portal/audio_files.h"
 #include "tests/portal/portal_fixture.h"
 #include "tests/support/mouse.h"
@@ -28,7 +28,7 @@
 
 using namespace zentrova;
 using namespace zentrova::portal;
-using platform::PcmFormat;
+using sound::PcmFormat;
 using test::PortalFixture;
 
 namespace {
@@ -38,7 +38,7 @@ const PcmFormat kTemplateFormat{1, 11025, 8};
 // The multimedia control as the recording test drives it: every command is
 // noted, and at each "open" whether the working file was a fresh copy of
 // the template.
-class RecordingWaveDevice final : public platform::WaveDevice {
+class RecordingWaveDevice final : public sound::WaveDevice {
 public:
     explicit RecordingWaveDevice(QString templatePath) : template_(std::move(templatePath)) {}
 
@@ -132,7 +132,7 @@ TEST(RecordingCounterTest, CountsTimerTicksInClockForm) {
         {36000, "10:00:00"}, {360000, "100:00:00"},
     };
     for (const auto& [ticks, text] : cases)
-        EXPECT_EQ(recordingCounterText(ticks), QLatin1String(text)) << ticks;
+        EXPECT_EQ(audio::recordingCounterText(ticks), QLatin1String(text)) << ticks;
 }
 
 TEST(WaveFileTest, ReadsPcmWavesAndRefusesTheRest) {
@@ -156,7 +156,7 @@ TEST(WaveFileTest, ReadsPcmWavesAndRefusesTheRest) {
     };
     test::TempFolder folder;
     for (const auto& c : cases) {
-        const auto sound = platform::readWaveFile(folder.write(QStringLiteral("x.wav"), c.bytes));
+        const auto sound = sound::readWaveFile(folder.write(QStringLiteral("x.wav"), c.bytes));
         ASSERT_EQ(sound.has_value(), c.samples.has_value()) << c.name;
         if (!sound)
             continue;
@@ -164,14 +164,13 @@ TEST(WaveFileTest, ReadsPcmWavesAndRefusesTheRest) {
         EXPECT_EQ(sound->samples.size(), *c.samples) << c.name;
         EXPECT_EQ(sound->samples, tone.mid(44, *c.samples)) << c.name;
     }
-    EXPECT_EQ(platform::readWaveFile(folder.write(QStringLiteral("t.wav"), tone))->durationMs(),
-              250);
+    EXPECT_EQ(sound::readWaveFile(folder.write(QStringLiteral("t.wav"), tone))->durationMs(), 250);
 }
 
 TEST_F(AudioCheckTest, RecordAndPlayGiveTheirCommandsInOrder) {
     writeSounds();
     RecordingWaveDevice device(install("temp2.wav"));
-    RecordingCheck check(portal.context(), device);
+    audio::RecordingCheck check(portal.context(), device);
     ASSERT_TRUE(check.load());
     EXPECT_EQ(device.takeCommands(), words({"FileName=temp3.wav", "open"}));
 
@@ -182,7 +181,7 @@ TEST_F(AudioCheckTest, RecordAndPlayGiveTheirCommandsInOrder) {
     EXPECT_TRUE(check.Timer1.isActive());
     EXPECT_EQ(check.Timer1.interval(), 10);
 
-    QSignalSpy shown(&check, &RecordingCheck::timeTextChanged);
+    QSignalSpy shown(&check, &audio::RecordingCheck::timeTextChanged);
     ASSERT_TRUE(shown.wait(2000));
     check.play();
     EXPECT_EQ(device.takeCommands(), words({"stop", "open", "Prev", "Play"}));
@@ -208,7 +207,7 @@ TEST_F(AudioCheckTest, WorkingFileIsReplacedByTheTemplateWhateverItHeld) {
         writeInstalled("temp3.wav", before);
         ASSERT_EQ(FileCheck(install("temp3.wav")), before.isEmpty() ? 0 : 1);
         RecordingWaveDevice device(install("temp2.wav"));
-        RecordingCheck check(portal.context(), device);
+        audio::RecordingCheck check(portal.context(), device);
         ASSERT_TRUE(check.load()) << before.size();
         QFile working(install("temp3.wav"));
         ASSERT_TRUE(working.open(QIODevice::ReadOnly));
@@ -220,9 +219,10 @@ TEST_F(AudioCheckTest, MissingTemplateIsToldAndTheRecordingScreenStaysUsable) {
     QDir().mkpath(portal.context().InstallFolder);
     auto device = std::make_unique<RecordingWaveDevice>(install("temp2.wav"));
     RecordingWaveDevice& commands = *device;
-    RecordingTest screen(portal.context(), std::move(device));
+    screens::RecordingTest screen(portal.context(), std::move(device));
     QCoreApplication::processEvents();
-    EXPECT_EQ(messageTexts(), std::vector<QString>{audio_messages::workingFileUnavailable()});
+    EXPECT_EQ(messageTexts(),
+              std::vector<QString>{audio::audio_messages::workingFileUnavailable()});
     EXPECT_TRUE(portal.messages.boxes.front().text.contains(install("temp2.wav")));
     EXPECT_TRUE(commands.takeCommands().empty());
 
@@ -242,19 +242,19 @@ TEST_F(AudioCheckTest, WithoutSoundDeviceRecordAndPlayTellTheUserOnce) {
     if (hasSoundDevice())
         GTEST_SKIP() << "this PC has a sound device of its own";
     writeSounds();
-    RecordingTest screen(portal.context());
+    screens::RecordingTest screen(portal.context());
     QCoreApplication::processEvents();
     EXPECT_TRUE(portal.messages.boxes.empty());
 
     QTest::mouseClick(screen.picRecord, Qt::LeftButton);
-    EXPECT_EQ(messageTexts(), std::vector<QString>{audio_messages::noMicrophone()});
+    EXPECT_EQ(messageTexts(), std::vector<QString>{audio::audio_messages::noMicrophone()});
     EXPECT_FALSE(screen.check().Timer1.isActive());
     QTest::mouseClick(screen.picPlay, Qt::LeftButton);
-    EXPECT_EQ(messageTexts(),
-              (std::vector<QString>{audio_messages::noMicrophone(), audio_messages::noSpeaker()}));
+    EXPECT_EQ(messageTexts(), (std::vector<QString>{audio::audio_messages::noMicrophone(),
+                                                    audio::audio_messages::noSpeaker()}));
     EXPECT_EQ(screen.lblTime->text(), QStringLiteral("00:00:00"));
     // The working file is still the template's valid wave.
-    const auto working = platform::readWaveFile(install("temp3.wav"));
+    const auto working = sound::readWaveFile(install("temp3.wav"));
     ASSERT_TRUE(working.has_value());
     EXPECT_EQ(working->format, kTemplateFormat);
 }
@@ -266,24 +266,24 @@ TEST_F(AudioCheckTest, PlayWaveReturnsAtOnceWithoutDeviceOrPlayableFile) {
     writeInstalled("broken.wav", "RIFF....WAVEnothing");
     const struct {
         const char* file;
-        platform::WavePlayback outcome;
+        sound::WavePlayback outcome;
     } cases[] = {
-        {"talk.wav", platform::WavePlayback::NoDevice},
-        {"broken.wav", platform::WavePlayback::Unplayable},
-        {"missing.wav", platform::WavePlayback::Unplayable},
+        {"talk.wav", sound::WavePlayback::NoDevice},
+        {"broken.wav", sound::WavePlayback::Unplayable},
+        {"missing.wav", sound::WavePlayback::Unplayable},
     };
     for (const auto& c : cases)
         for (const bool wait : {true, false})
-            EXPECT_EQ(platform::playWaveFile(install(c.file), wait), c.outcome) << c.file;
+            EXPECT_EQ(sound::playWaveFile(install(c.file), wait), c.outcome) << c.file;
     for (const int mode : {0, 1, 2, 3})
         PlayWave(portal.context(), QStringLiteral("talk.wav"), mode);
 }
 
 TEST_F(AudioCheckTest, ScreensShowTheirPicturesInPlace) {
     writeSounds();
-    AudioMenu menu(portal.context());
-    SpeakerTest speaker(portal.context());
-    RecordingTest recording(portal.context());
+    screens::AudioMenu menu(portal.context());
+    screens::SpeakerTest speaker(portal.context());
+    screens::RecordingTest recording(portal.context());
     const struct {
         ui::Screen* screen;
         const char* background;
@@ -325,11 +325,11 @@ TEST_F(AudioCheckTest, ScreensShowTheirPicturesInPlace) {
 
 TEST_F(AudioCheckTest, EveryPictureButtonIsGuardedAndRestoredByTheBackground) {
     writeSounds();
-    AudioMenu menu(portal.context());
-    SpeakerTest speaker(portal.context());
-    RecordingTest recording(portal.context());
+    screens::AudioMenu menu(portal.context());
+    screens::SpeakerTest speaker(portal.context());
+    screens::RecordingTest recording(portal.context());
     const struct {
-        AudioScreen* screen;
+        screens::AudioScreen* screen;
         std::vector<ui::PictureButton*> buttons;
     } screens[] = {
         {&menu, {menu.picAudio[0], menu.picAudio[1], menu.picBack, menu.picExit}},
@@ -360,11 +360,11 @@ TEST_F(AudioCheckTest, EveryPictureButtonIsGuardedAndRestoredByTheBackground) {
 
 TEST_F(AudioCheckTest, ButtonsLeadFromScreenToScreen) {
     writeSounds();
-    AudioMenu speakerMenu(portal.context());
-    AudioMenu recordingMenu(portal.context());
-    AudioMenu backMenu(portal.context());
-    SpeakerTest speaker(portal.context());
-    RecordingTest recording(portal.context());
+    screens::AudioMenu speakerMenu(portal.context());
+    screens::AudioMenu recordingMenu(portal.context());
+    screens::AudioMenu backMenu(portal.context());
+    screens::SpeakerTest speaker(portal.context());
+    screens::RecordingTest recording(portal.context());
     const struct {
         ui::Screen* screen;
         ui::PictureButton* button;
@@ -398,9 +398,9 @@ TEST_F(AudioCheckTest, ExitsAndCloseRequestsClearExactlyTheirKeys) {
     const std::vector<QString> testExit{QStringLiteral("Corvane2013/UserID="),
                                         QStringLiteral("Corvane2013/Password=")};
 
-    AudioMenu menu(portal.context());
-    SpeakerTest speaker(portal.context());
-    RecordingTest recording(portal.context());
+    screens::AudioMenu menu(portal.context());
+    screens::SpeakerTest speaker(portal.context());
+    screens::RecordingTest recording(portal.context());
     const struct {
         const char* title;
         ui::Screen* screen;
@@ -437,12 +437,13 @@ TEST_F(AudioCheckTest, SoundSettingsThatCannotStartAreToldAndThePortalGoesOn) {
     GTEST_SKIP() << "Windows opens its own sound settings; no setting names the program";
 #endif
     writeSounds();
-    SpeakerTest speaker(portal.context());
-    RecordingTest recording(portal.context());
+    screens::SpeakerTest speaker(portal.context());
+    screens::RecordingTest recording(portal.context());
     for (ui::PictureButton* settings : {speaker.picB[0], recording.picB[0]}) {
         portal.messages.boxes.clear();
         QTest::mouseClick(settings, Qt::LeftButton);
-        EXPECT_EQ(messageTexts(), std::vector<QString>{audio_messages::soundSettingsUnavailable()});
+        EXPECT_EQ(messageTexts(),
+                  std::vector<QString>{audio::audio_messages::soundSettingsUnavailable()});
         EXPECT_TRUE(
             portal.messages.boxes.front().text.endsWith(QLatin1String("/nonexistent/mixer")));
     }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/platform/wave_file.h"
+#include "common/sound/wave/wave_file.h"
 
 #include <QFile>
 #include <QtEndian>
@@ -10,7 +10,7 @@
 namespace zentrova::test {
 
 // A wave file of a sine tone (silence at 0 Hz) in the given format.
-inline QByteArray toneWave(const platform::PcmFormat& format, int ms, double hertz) {
+inline QByteArray toneWave(const sound::PcmFormat& format, int ms, double hertz) {
     const qint64 frames = qint64(format.sampleRate) * ms / 1000;
     QByteArray samples;
     for (qint64 i = 0; i < frames; ++i) {
@@ -25,12 +25,12 @@ inline QByteArray toneWave(const platform::PcmFormat& format, int ms, double her
             }
         }
     }
-    return platform::waveHeader(format, quint32(samples.size())) + samples;
+    return sound::waveHeader(format, quint32(samples.size())) + samples;
 }
 
 // The strength of one frequency in the first channel of 16-bit samples
 // (Goertzel's filter).
-inline double strengthAt(const platform::WaveSound& sound, double hertz) {
+inline double strengthAt(const sound::WaveSound& sound, double hertz) {
     const int step = sound.format.channels;
     const auto* data = reinterpret_cast<const qint16*>(sound.samples.constData());
     const qsizetype count = sound.samples.size() / 2;
@@ -46,7 +46,7 @@ inline double strengthAt(const platform::WaveSound& sound, double hertz) {
 
 // The frequency between 100 and 2000 Hz, in steps of 10 Hz, that the sound
 // holds most of.
-inline double dominantFrequency(const platform::WaveSound& sound) {
+inline double dominantFrequency(const sound::WaveSound& sound) {
     double best = 0, bestStrength = -1;
     for (double hertz = 100; hertz <= 2000; hertz += 10) {
         const double strength = strengthAt(sound, hertz);

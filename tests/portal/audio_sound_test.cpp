@@ -1,11 +1,11 @@
 // The audio check against a real sound server: a null sink as the speaker
 // and a 440 Hz sine as the microphone.
-#include "common/platform/wave.h"
-#include "common/platform/wave_file.h"
+#include "common/sound/wave/wave.h"
+#include "common/sound/wave/wave_file.h"
 #include "common/ui/picture_button.h"
-#include "portal/audio/audio_screens.h"
 #include "portal/audio/recording_check.h"
-#include "portal/startup/play_wave.h"
+#include "portal/base/play_wave.h"
+#include "portal/screens/audio_screens.h"
 #include "tests/portal/audio_files.h"
 #include "tests/portal/portal_fixture.h"
 #include "tests/support/sound_server.h"
@@ -21,7 +21,7 @@
 
 using namespace zentrova;
 using namespace zentrova::portal;
-using platform::PcmFormat;
+using sound::PcmFormat;
 
 namespace {
 
@@ -66,16 +66,16 @@ protected:
 // sound, and Play leave in the working file, and how long the recording ran
 // by the clock.
 struct Recorded {
-    std::optional<platform::WaveSound> sound;
+    std::optional<sound::WaveSound> sound;
     qint64 elapsedMs = 0;
 };
 
 qint64 recordedMs(const QString& working) {
-    const auto sound = platform::readWaveFile(working);
+    const auto sound = sound::readWaveFile(working);
     return sound ? sound->durationMs() : 0;
 }
 
-Recorded recordFor(RecordingTest& screen, const QString& working, qint64 minMs) {
+Recorded recordFor(screens::RecordingTest& screen, const QString& working, qint64 minMs) {
     QTest::mouseClick(screen.picRecord, Qt::LeftButton);
     QElapsedTimer clock;
     clock.start();
@@ -84,13 +84,13 @@ Recorded recordFor(RecordingTest& screen, const QString& working, qint64 minMs) 
     while (recordedMs(working) < minMs && !deadline.hasExpired())
         QTest::qWait(10);
     QTest::mouseClick(screen.picPlay, Qt::LeftButton);
-    return {platform::readWaveFile(working), clock.elapsed()};
+    return {sound::readWaveFile(working), clock.elapsed()};
 }
 
 } // namespace
 
 TEST_F(AudioSoundTest, RecordingHoldsTheMicrophonesToneForTheTimeRecorded) {
-    RecordingTest screen(portal.context());
+    screens::RecordingTest screen(portal.context());
     const Recorded first = recordFor(screen, install("temp3.wav"), 1000);
     ASSERT_TRUE(first.sound.has_value());
     EXPECT_EQ(first.sound->format, kTemplateFormat);
@@ -115,7 +115,7 @@ TEST_F(AudioSoundTest, RecordingHoldsTheMicrophonesToneForTheTimeRecorded) {
 
 TEST_F(AudioSoundTest, LeavingWhileRecordingLeavesACompleteWaveFile) {
     {
-        RecordingTest screen(portal.context());
+        screens::RecordingTest screen(portal.context());
         QTest::mouseClick(screen.picRecord, Qt::LeftButton);
         ASSERT_TRUE(screen.check().Timer1.isActive());
         QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(install("temp3.wav")).size() > 4000, 5000);
@@ -123,11 +123,11 @@ TEST_F(AudioSoundTest, LeavingWhileRecordingLeavesACompleteWaveFile) {
     QFile file(install("temp3.wav"));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QByteArray bytes = file.readAll();
-    const auto sound = platform::readWaveFile(install("temp3.wav"));
+    const auto sound = sound::readWaveFile(install("temp3.wav"));
     ASSERT_TRUE(sound.has_value());
     EXPECT_GT(sound->samples.size(), 0);
     // The header counts exactly the samples the file holds.
-    EXPECT_EQ(platform::waveHeader(sound->format, quint32(sound->samples.size())), bytes.left(44));
+    EXPECT_EQ(sound::waveHeader(sound->format, quint32(sound->samples.size())), bytes.left(44));
     EXPECT_EQ(bytes.size(), 44 + sound->samples.size());
     EXPECT_EQ(test::dominantFrequency(*sound), 440);
 }
@@ -143,7 +143,7 @@ TEST_F(AudioSoundTest, WaitingPlaybackRunsToTheEndWithoutRunningTheCallersWork) 
     QMetaObject::invokeMethod(
         &timer, [&] { queuedRan = true; }, Qt::QueuedConnection);
 
-    EXPECT_EQ(platform::playWaveFile(install("long.wav"), true), platform::WavePlayback::Finished);
+    EXPECT_EQ(sound::playWaveFile(install("long.wav"), true), sound::WavePlayback::Finished);
     EXPECT_EQ(ticks, 0);
     EXPECT_FALSE(queuedRan);
     EXPECT_EQ(playingStreams(), 0);
@@ -156,7 +156,7 @@ TEST_F(AudioSoundTest, PlayWaveModesTwoAndThree) {
     QTest::qWait(300);
     EXPECT_EQ(playingStreams(), 0);
 
-    EXPECT_EQ(platform::playWaveFile(install("tone.wav"), false), platform::WavePlayback::Started);
+    EXPECT_EQ(sound::playWaveFile(install("tone.wav"), false), sound::WavePlayback::Started);
     QTRY_COMPARE_WITH_TIMEOUT(playingStreams(), 1, 3000);
     // It plays on to its end and lets the device go.
     QTRY_COMPARE_WITH_TIMEOUT(playingStreams(), 0, 10000);

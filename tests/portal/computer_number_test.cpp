@@ -1,6 +1,6 @@
 #include "common/platform/volume.h"
-#include "portal/startup/computer_number.h"
-#include "portal/startup/startup.h"
+#include "portal/base/computer_number.h"
+#include "portal/base/startup.h"
 #include "tests/portal/portal_fixture.h"
 
 #include <QDir>

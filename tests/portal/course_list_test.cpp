@@ -1,6 +1,6 @@
 #include "common/ui/picture_button.h"
-#include "portal/catalog/course_list.h"
 #include "portal/catalog/course_table.h"
+#include "portal/screens/course_list.h"
 #include "tests/portal/portal_fixture.h"
 #include "tests/support/mouse.h"
 
@@ -41,7 +41,7 @@ protected:
     }
 
     PortalFixture portal;
-    CourseTable courses{CourseNames::fromConfig(portal.context().config)};
+    catalog::CourseTable courses{catalog::CourseNames::fromConfig(portal.context().config)};
 };
 
 } // namespace
@@ -53,7 +53,7 @@ TEST_F(CourseListTest, ShowsTheMarkedRowsByProgramWithTheTwoFixedTitles) {
     addCourse(18, QStringLiteral("Story2011"), QStringLiteral("옛날 이야기"));
     addCourse(16, QStringLiteral("Ardenly"), QStringLiteral("준비"));
 
-    CourseListScreen list(portal.context(), courses);
+    screens::CourseListScreen list(portal.context(), courses);
 
     EXPECT_EQ(list.size(), QSize(1000, 720));
     EXPECT_EQ(list.backgroundPath(),
@@ -71,7 +71,7 @@ TEST_F(CourseListTest, ShowsTheMarkedRowsByProgramWithTheTwoFixedTitles) {
         EXPECT_EQ(list.lblMemo[slot]->text(), expected[slot][2]) << slot;
         EXPECT_TRUE(list.lblProgramNo[slot]->isHidden());
     }
-    for (int slot = 4; slot < kCourseSlots; ++slot)
+    for (int slot = 4; slot < screens::kCourseSlots; ++slot)
         EXPECT_TRUE(list.lblTitle[slot]->text().isEmpty()) << slot;
     EXPECT_EQ(list.lblTitle[9]->toolTip(), QStringLiteral("해당 프로그램으로 진행됩니다"));
     // The right column starts at slot 8, beside slot 0.
@@ -83,14 +83,14 @@ TEST_F(CourseListTest, ShowsTheFirstSixteenAndReadsAgainWhenReopened) {
     for (int n = 1; n <= 18; ++n)
         addCourse(n, QStringLiteral("Course%1").arg(n, 2, 10, QLatin1Char('0')), QString());
     {
-        CourseListScreen list(portal.context(), courses);
+        screens::CourseListScreen list(portal.context(), courses);
         EXPECT_EQ(list.lblTitle[0]->text(), QStringLiteral("Course01"));
         EXPECT_EQ(list.lblTitle[2]->text(), QStringLiteral("Writing Workshop"));
         EXPECT_EQ(list.lblTitle[15]->text(), QStringLiteral("Course16"));
     }
     portal.server().exec(
         QStringLiteral("update ZTV_Program set showit = 'NO' where programno = 1"));
-    CourseListScreen reopened(portal.context(), courses);
+    screens::CourseListScreen reopened(portal.context(), courses);
     EXPECT_EQ(reopened.lblTitle[0]->text(), QStringLiteral("Course02"));
     EXPECT_EQ(reopened.lblTitle[15]->text(), QStringLiteral("Course17"));
 }
@@ -103,7 +103,7 @@ TEST_F(CourseListTest, ClicksStartTheSlotsCourseOrSayNotReady) {
     portal.writeVersionFile(
         QStringLiteral("C:\\Kestrasoft\\Kestra2013\\Reading\\pVersion_2016.mdb"),
         {QStringLiteral("V3.0")});
-    CourseListScreen list(portal.context(), courses);
+    screens::CourseListScreen list(portal.context(), courses);
     ASSERT_EQ(list.lblTitle[0]->text(), QStringLiteral("Reading_2016"));
 
     // A right click, or a press alone, starts nothing: a title acts on the
@@ -120,7 +120,7 @@ TEST_F(CourseListTest, ClicksStartTheSlotsCourseOrSayNotReady) {
     EXPECT_EQ(portal.messages.boxes[0].text,
               QStringLiteral("선생님만 사용할 수 있는 프로그램입니다."));
     EXPECT_EQ(portal.messages.boxes[1].text, QStringLiteral("Try Later!  준비중입니다."));
-    EXPECT_EQ(portal.messages.boxes[1].icon, zentrova::ui::Icon::Information);
+    EXPECT_EQ(portal.messages.boxes[1].icon, zentrova::Icon::Information);
     EXPECT_TRUE(portal.messages.boxes[1].title.isEmpty());
 
     // An empty slot starts nothing, writes nothing and says nothing.
@@ -133,7 +133,7 @@ TEST_F(CourseListTest, ClicksStartTheSlotsCourseOrSayNotReady) {
 }
 
 TEST_F(CourseListTest, HoverPaintsOneTitleRedOncePerEntry) {
-    CourseListScreen list(portal.context(), courses);
+    screens::CourseListScreen list(portal.context(), courses);
     test::moveMouseOver(list.lblTitle[3]);
     EXPECT_EQ(colourOf(list.lblTitle[3]), QColor(Qt::red));
     EXPECT_EQ(colourOf(list.lblTitle[0]), QColor(Qt::black));
@@ -158,7 +158,7 @@ TEST_F(CourseListTest, AServerThatCannotBeReachedIsToldAndLeavesTheSlotsEmpty) {
     portal.context().roles.brev = QStringLiteral("Provider=SQLite;Data Source=") +
                                   portal.folder.path() +
                                   QStringLiteral("/no/such/folder/server.db");
-    CourseListScreen list(portal.context(), courses);
+    screens::CourseListScreen list(portal.context(), courses);
     ASSERT_EQ(portal.messages.boxes.size(), 1u);
     EXPECT_TRUE(portal.messages.boxes[0].text.startsWith(
         QStringLiteral("The academy server could not be reached.")));
@@ -169,7 +169,7 @@ TEST_F(CourseListTest, ServerTextIsPlainTextAndACloseRequestGoesBackToTheMenu) {
     const QString hostile = QStringLiteral("<img src=\"/dev/zero\"><table><tr><td>x");
     addCourse(1, hostile, hostile);
     portal.context().session.UserDisplayName = hostile;
-    CourseListScreen list(portal.context(), courses);
+    screens::CourseListScreen list(portal.context(), courses);
     EXPECT_EQ(list.lblTitle[0]->text(), hostile);
     for (QLabel* label : list.findChildren<QLabel*>())
         EXPECT_EQ(label->textFormat(), Qt::PlainText) << label->text().toStdString();

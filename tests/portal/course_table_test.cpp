@@ -1,20 +1,20 @@
+#include "portal/base/portal_context.h"
 #include "portal/catalog/course_table.h"
-#include "portal/startup/portal_context.h"
 
 #include <gtest/gtest.h>
 
 using namespace zentrova::portal;
-using Op = CourseOperation;
+using Op = catalog::CourseOperation;
 
 namespace {
 
-CourseTable table() {
-    CourseNames names;
+catalog::CourseTable table() {
+    catalog::CourseNames names;
     for (int n = 1; n <= 20; ++n)
         names.names[n] = QStringLiteral("Name%1").arg(n);
     names.shortName19 = QStringLiteral("Voca");
     names.longName19 = QStringLiteral("Vocabulary");
-    return CourseTable(names);
+    return catalog::CourseTable(names);
 }
 
 struct Cell {
@@ -84,7 +84,7 @@ TEST(CourseTable, NumberedCopiesDifferOnlyInTheirCells) {
         {20, Op::DownloadPage, "C:\\Kestrasoft\\Kestra2013\\Name20\\", "Name20_2", "Name20", ""},
         {20, Op::CourseListLaunch, "C:\\Kestrasoft\\Kestra2013\\Name20\\", "Name20", "Name20", ""},
     };
-    const CourseTable courses = table();
+    const catalog::CourseTable courses = table();
     for (const Cell& c : cells) {
         SCOPED_TRACE(testing::Message() << "program " << c.number << " operation " << int(c.op));
         const auto entry = courses.byNumber(c.op, c.number);
@@ -97,7 +97,7 @@ TEST(CourseTable, NumberedCopiesDifferOnlyInTheirCells) {
 }
 
 TEST(CourseTable, NumbersOutsideACopyResolveToNothing) {
-    const CourseTable courses = table();
+    const catalog::CourseTable courses = table();
     for (Op op : {Op::LoginCheck, Op::Refresh, Op::DownloadPage, Op::Delete, Op::CourseListLaunch})
         for (int n : {-1, 0, 21, 32767})
             EXPECT_FALSE(courses.byNumber(op, n)) << n;
@@ -106,15 +106,15 @@ TEST(CourseTable, NumbersOutsideACopyResolveToNothing) {
 }
 
 TEST(CourseTable, KeyedRowsMatchExactly) {
-    const CourseTable courses = table();
+    const catalog::CourseTable courses = table();
     const auto manager = courses.byKey(QStringLiteral("Zentrova_Manager_2016"));
     ASSERT_TRUE(manager);
     EXPECT_EQ(manager->installFolder, QStringLiteral("C:\\Meridan\\Brev_Manager\\"));
     EXPECT_EQ(manager->pageKey, QStringLiteral("Zentrova_Manager"));
     EXPECT_EQ(manager->versionFile, QStringLiteral("pVersion_2016.mdb"));
     CurrentCourse current;
-    setCurrentCourse(current, *manager);
-    EXPECT_EQ(executablePath(current),
+    catalog::setCurrentCourse(current, *manager);
+    EXPECT_EQ(catalog::executablePath(current),
               QStringLiteral("C:\\Meridan\\Brev_Manager\\Zentrova_Manager_2016_2.exe"));
 
     EXPECT_EQ(courses.byKey(QStringLiteral("Ardenly_2016"))->versionFile,
@@ -131,21 +131,22 @@ TEST(CourseTable, KeyedRowsMatchExactly) {
 
 TEST(CourseTable, ButtonsStartTheirFixedCourses) {
     const struct {
-        ButtonCourse course;
+        catalog::ButtonCourse course;
         const char* installFolder;
         const char* courseKey;
         const char* pageKey;
     } buttons[] = {
-        {ButtonCourse::Manager, "C:\\Meridan\\brev_manager\\", "Zentrova_Manager_2016",
+        {catalog::ButtonCourse::Manager, "C:\\Meridan\\brev_manager\\", "Zentrova_Manager_2016",
          "Zentrova_Manager"},
-        {ButtonCourse::Prep, "C:\\Ardenly_2016\\", "Ardenly_2016", "Ardenly_2016"},
-        {ButtonCourse::Main, "C:\\Meridan\\Brevanta\\", "Zentrova", "Zentrova"},
-        {ButtonCourse::Sibling, "C:\\Kestrasoft\\Kestra2013\\Tandemo\\", "Tandemo_2017", "Tandemo"},
+        {catalog::ButtonCourse::Prep, "C:\\Ardenly_2016\\", "Ardenly_2016", "Ardenly_2016"},
+        {catalog::ButtonCourse::Main, "C:\\Meridan\\Brevanta\\", "Zentrova", "Zentrova"},
+        {catalog::ButtonCourse::Sibling, "C:\\Kestrasoft\\Kestra2013\\Tandemo\\", "Tandemo_2017",
+         "Tandemo"},
     };
-    const CourseTable courses = table();
+    const catalog::CourseTable courses = table();
     for (const auto& b : buttons) {
         SCOPED_TRACE(b.courseKey);
-        const CourseEntry entry = courses.forButton(b.course);
+        const catalog::CourseEntry entry = courses.forButton(b.course);
         EXPECT_EQ(entry.installFolder, QString::fromUtf8(b.installFolder));
         EXPECT_EQ(entry.courseKey, QString::fromUtf8(b.courseKey));
         EXPECT_EQ(entry.pageKey, QString::fromUtf8(b.pageKey));
@@ -153,7 +154,7 @@ TEST(CourseTable, ButtonsStartTheirFixedCourses) {
 }
 
 TEST(CourseTable, PatchPagesFollowThePageKeyExceptForThePrepSchoolInTheCourseList) {
-    const CourseTable courses = table();
+    const catalog::CourseTable courses = table();
     EXPECT_EQ(courses.byNumber(Op::CourseListLaunch, 15)->patchPageKey,
               QStringLiteral("Ardenly_2016"));
     EXPECT_EQ(courses.byNumber(Op::CourseListLaunch, 19)->patchPageKey,
@@ -163,10 +164,10 @@ TEST(CourseTable, PatchPagesFollowThePageKeyExceptForThePrepSchoolInTheCourseLis
 }
 
 TEST(CourseTable, ACourseWithoutItsNameIsNotConfigured) {
-    CourseNames names;
+    catalog::CourseNames names;
     names.names[1] = QStringLiteral("Reading");
     names.shortName19 = QStringLiteral("Voca");
-    const CourseTable courses(names);
+    const catalog::CourseTable courses(names);
     for (Op op :
          {Op::LoginCheck, Op::Refresh, Op::DownloadPage, Op::Delete, Op::CourseListLaunch}) {
         SCOPED_TRACE(int(op));
@@ -180,7 +181,7 @@ TEST(CourseTable, ACourseWithoutItsNameIsNotConfigured) {
 }
 
 TEST(CourseTable, OnlyTheManagerIsForTeachersAndOnlyTheOlderCoursesReadKestraUserKeys) {
-    const CourseTable courses = table();
+    const catalog::CourseTable courses = table();
     for (int n = 1; n <= 20; ++n) {
         SCOPED_TRACE(n);
         const auto entry = courses.byNumber(Op::CourseListLaunch, n);

@@ -1,6 +1,6 @@
 #include "portal/catalog/course_table.h"
-#include "portal/catalog/download_look.h"
 #include "portal/catalog/launch.h"
+#include "portal/screens/portal_download_look.h"
 #include "tests/portal/portal_fixture.h"
 #include "tests/support/browser_user.h"
 #include "tests/support/loopback_site.h"
@@ -31,16 +31,16 @@ TEST(DownloadPages, TwoLaunchesInARowShowTheirOwnPagesInTheBrowser) {
     portal.server().exec(QStringLiteral("insert into ZTV_Program (program, version, lastversion) "
                                         "values ('Zentrova', 'V2.0', 'V1.9')"));
     zentrova::test::TempFolder downloads;
-    zentrova::web::WebDownloadWindow browser(zentrova::portal::downloadWindowLook(),
-                                             {site.base(), downloads.path()}, portal.messages);
-    portal.context().services.downloadWindow = &browser;
-    const CourseTable courses({});
+    zentrova::web::DownloadWindow browser(zentrova::portal::screens::downloadWindowLook(),
+                                          {site.base(), downloads.path()}, portal.messages);
+    portal.context().services.pageWindow = &browser;
+    const catalog::CourseTable courses({});
     BrowserUser user;
 
-    EXPECT_EQ(launchProgram(portal.context(), courses, ProgramButton::MenuMain),
-              LaunchOutcome::Started);
-    EXPECT_EQ(launchProgram(portal.context(), courses, ProgramButton::MenuPrep),
-              LaunchOutcome::NotInstalled);
+    EXPECT_EQ(catalog::launchProgram(portal.context(), courses, catalog::ProgramButton::MenuMain),
+              catalog::LaunchOutcome::Started);
+    EXPECT_EQ(catalog::launchProgram(portal.context(), courses, catalog::ProgramButton::MenuPrep),
+              catalog::LaunchOutcome::NotInstalled);
 
     ASSERT_EQ(user.seen().size(), 2u);
     EXPECT_TRUE(user.seen()[0].loadOk);
@@ -91,12 +91,12 @@ TEST(DownloadPages, ACourseInstalledFromItsDownloadPageStartsThenAndNextTime) {
                 zentrova::test::SiteResponse::file(script.readAll()));
 
     zentrova::test::TempFolder downloads;
-    zentrova::web::WebDownloadWindow browser(zentrova::portal::downloadWindowLook(),
-                                             {site.base(), downloads.path()}, portal.messages);
-    portal.context().services.downloadWindow = &browser;
-    CourseNames names;
+    zentrova::web::DownloadWindow browser(zentrova::portal::screens::downloadWindowLook(),
+                                          {site.base(), downloads.path()}, portal.messages);
+    portal.context().services.pageWindow = &browser;
+    catalog::CourseNames names;
     names.names[3] = QStringLiteral("Writing");
-    const CourseTable courses(names);
+    const catalog::CourseTable courses(names);
     int installerRuns = 0;
     BrowserUser user([&](const QSignalSpy&) {
         QWidget* frame = QApplication::activeModalWidget();
@@ -109,8 +109,10 @@ TEST(DownloadPages, ACourseInstalledFromItsDownloadPageStartsThenAndNextTime) {
         return true;
     });
 
-    EXPECT_EQ(launchFromCourseList(portal.context(), courses, 3), LaunchOutcome::Started);
-    EXPECT_EQ(launchFromCourseList(portal.context(), courses, 3), LaunchOutcome::Started);
+    EXPECT_EQ(catalog::launchFromCourseList(portal.context(), courses, 3),
+              catalog::LaunchOutcome::Started);
+    EXPECT_EQ(catalog::launchFromCourseList(portal.context(), courses, 3),
+              catalog::LaunchOutcome::Started);
 
     EXPECT_EQ(installerRuns, 1);
     ASSERT_EQ(user.seen().size(), 1u);

@@ -2,9 +2,9 @@
 #include "common/ui/picture_button.h"
 #include "portal/app/screen_flow.h"
 #include "portal/catalog/course_table.h"
-#include "portal/catalog/help_menu.h"
-#include "portal/catalog/update_manager.h"
-#include "portal/session/login_screen.h"
+#include "portal/screens/help_menu.h"
+#include "portal/screens/login_screen.h"
+#include "portal/screens/update_manager.h"
 #include "tests/portal/portal_fixture.h"
 #include "tests/support/mouse.h"
 
@@ -36,7 +36,7 @@ std::vector<QString> logoutThen(std::initializer_list<const char*> keys) {
 
 TEST(HelpMenu, EachItemOpensItsPageOrScreen) {
     PortalFixture portal;
-    HelpMenu menu(portal.context());
+    screens::HelpMenu menu(portal.context());
     EXPECT_EQ(menu.size(), QSize(1000, 700));
     EXPECT_TRUE(menu.backgroundPath().endsWith(QStringLiteral("interface/help.jpg")));
 
@@ -75,30 +75,30 @@ TEST(HelpMenu, AVendorSiteThatIsNotAWebAddressIsToldAndOpensNoWindow) {
         SCOPED_TRACE(site);
         PortalFixture portal(QStringLiteral("12345678"),
                              QStringLiteral("[Web]\nVendorWebSite=") + QLatin1String(site));
-        HelpMenu menu(portal.context());
+        screens::HelpMenu menu(portal.context());
         QTest::mouseClick(menu.picMenu[5], Qt::LeftButton); // the site itself
         QTest::mouseClick(menu.picMenu[0], Qt::LeftButton); // a page below it
         EXPECT_TRUE(portal.downloads.addresses.empty());
         ASSERT_EQ(portal.messages.boxes.size(), 2u);
         for (const auto& box : portal.messages.boxes) {
             EXPECT_TRUE(box.text.startsWith(vendor_pages::notAWebSiteText()));
-            EXPECT_EQ(box.icon, ui::Icon::Critical);
+            EXPECT_EQ(box.icon, Icon::Critical);
         }
     }
 }
 
 TEST(HelpMenu, AudioAndBackHandOverToTheirScreens) {
     struct Case {
-        ui::PictureButton* (*button)(HelpMenu&);
+        ui::PictureButton* (*button)(screens::HelpMenu&);
         ScreenId next;
     };
     const Case cases[] = {
-        {[](HelpMenu& m) { return m.picMenu[4]; }, ScreenId::AudioMenu},
-        {[](HelpMenu& m) { return m.picBack; }, ScreenId::Login},
+        {[](screens::HelpMenu& m) { return m.picMenu[4]; }, ScreenId::AudioMenu},
+        {[](screens::HelpMenu& m) { return m.picBack; }, ScreenId::Login},
     };
     for (const Case& c : cases) {
         PortalFixture portal;
-        HelpMenu menu(portal.context());
+        screens::HelpMenu menu(portal.context());
         QTest::mouseClick(c.button(menu), Qt::LeftButton);
         EXPECT_EQ(menu.result(), QDialog::Accepted);
         EXPECT_EQ(portal.navigator.shown, std::vector<ScreenId>{c.next});
@@ -125,13 +125,13 @@ TEST(HelpMenu, ServerItemShowsTheTestProductsVersionWhenTheServerHasIt) {
         PortalFixture portal;
         portal.server().exec(QStringLiteral("insert into Brev_p_updateversion values ") +
                              QLatin1String(c.rows));
-        HelpMenu menu(portal.context());
+        screens::HelpMenu menu(portal.context());
         QTest::mouseClick(menu.picMenu[6], Qt::LeftButton);
         ASSERT_EQ(portal.messages.boxes.size(), c.boxes.size());
         for (std::size_t i = 0; i < c.boxes.size(); ++i) {
             EXPECT_EQ(portal.messages.boxes[i].text, c.boxes[i]);
             EXPECT_EQ(portal.messages.boxes[i].title, QStringLiteral("Brevanta"));
-            EXPECT_EQ(portal.messages.boxes[i].icon, ui::Icon::Information);
+            EXPECT_EQ(portal.messages.boxes[i].icon, Icon::Information);
         }
     }
 }
@@ -139,30 +139,30 @@ TEST(HelpMenu, ServerItemShowsTheTestProductsVersionWhenTheServerHasIt) {
 TEST(ScreenExits, BackExitAndACloseRequestClearExactlyTheirKeysInOrder) {
     struct Case {
         const char* name;
-        std::function<void(PortalFixture&, const CourseTable&)> press;
+        std::function<void(PortalFixture&, const catalog::CourseTable&)> press;
         std::vector<QString> writes;
         int ends;
     };
     const Case cases[] = {
         {"update manager exit",
-         [](PortalFixture& p, const CourseTable& courses) {
-             UpdateManagerScreen screen(p.context(), courses);
+         [](PortalFixture& p, const catalog::CourseTable& courses) {
+             screens::UpdateManagerScreen screen(p.context(), courses);
              QTest::mouseClick(screen.picClose, Qt::LeftButton);
          },
          logoutThen({"Brevanta/UserID", "Brevanta/AcademyType", "Corvane2013/UserID",
                      "Corvane2013/AcademyType"}),
          1},
         {"help menu exit",
-         [](PortalFixture& p, const CourseTable&) {
-             HelpMenu menu(p.context());
+         [](PortalFixture& p, const catalog::CourseTable&) {
+             screens::HelpMenu menu(p.context());
              QTest::mouseClick(menu.PicExit, Qt::LeftButton);
          },
          logoutThen({"Brevanta/UserID", "KestraUser/UserID", "Corvane2013/UserID",
                      "Corvane2013/AcademyType"}),
          1},
         {"update manager close request",
-         [](PortalFixture& p, const CourseTable& courses) {
-             UpdateManagerScreen screen(p.context(), courses);
+         [](PortalFixture& p, const catalog::CourseTable& courses) {
+             screens::UpdateManagerScreen screen(p.context(), courses);
              EXPECT_EQ(screen.windowTitle(), QStringLiteral("Zentrova — Update Manager"));
              screen.show();
              screen.close(); // Alt+F4, the window manager's close
@@ -171,8 +171,8 @@ TEST(ScreenExits, BackExitAndACloseRequestClearExactlyTheirKeysInOrder) {
                      "Corvane2013/AcademyType"}),
          1},
         {"help menu close request",
-         [](PortalFixture& p, const CourseTable&) {
-             HelpMenu menu(p.context());
+         [](PortalFixture& p, const catalog::CourseTable&) {
+             screens::HelpMenu menu(p.context());
              EXPECT_EQ(menu.windowTitle(), QStringLiteral("Zentrova — Help"));
              menu.show();
              menu.close();
@@ -181,8 +181,8 @@ TEST(ScreenExits, BackExitAndACloseRequestClearExactlyTheirKeysInOrder) {
                      "Corvane2013/AcademyType"}),
          1},
         {"update manager back",
-         [](PortalFixture& p, const CourseTable& courses) {
-             UpdateManagerScreen screen(p.context(), courses);
+         [](PortalFixture& p, const catalog::CourseTable& courses) {
+             screens::UpdateManagerScreen screen(p.context(), courses);
              QTest::mouseClick(screen.picBack, Qt::LeftButton);
              EXPECT_EQ(screen.result(), QDialog::Accepted);
              EXPECT_TRUE(p.navigator.shown.empty()); // the login screen is still there
@@ -193,7 +193,8 @@ TEST(ScreenExits, BackExitAndACloseRequestClearExactlyTheirKeysInOrder) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         PortalFixture portal;
-        const CourseTable courses(CourseNames::fromConfig(portal.context().config));
+        const catalog::CourseTable courses(
+            catalog::CourseNames::fromConfig(portal.context().config));
         portal.server().exec(
             QStringLiteral("insert into currentuser7 (studentno, comno) values ('', '%1'), "
                            "('S2002', 'y')")
@@ -208,8 +209,8 @@ TEST(ScreenExits, BackExitAndACloseRequestClearExactlyTheirKeysInOrder) {
 
 TEST(ScreenFlow, LoginPicturesReachTheUpdateManagerAndTheHelpMenu) {
     PortalFixture portal;
-    const CourseTable courses(CourseNames::fromConfig(portal.context().config));
-    LoginScreen login(portal.context(), courses);
+    const catalog::CourseTable courses(catalog::CourseNames::fromConfig(portal.context().config));
+    screens::LoginScreen login(portal.context(), courses);
 
     QTest::mouseClick(login.picUpdate, Qt::LeftButton);
     EXPECT_EQ(portal.navigator.onTop, std::vector<ScreenId>{ScreenId::UpdateManager});
@@ -223,10 +224,11 @@ TEST(ScreenFlow, LoginPicturesReachTheUpdateManagerAndTheHelpMenu) {
 
 TEST(ScreenFlow, TheCatalogScreensAndTheAudioCheckLeadSomewhere) {
     PortalFixture portal;
-    ScreenFlow flow(CourseTable(CourseNames::fromConfig(portal.context().config)));
+    app::ScreenFlow flow(
+        catalog::CourseTable(catalog::CourseNames::fromConfig(portal.context().config)));
     flow.attach(portal.context());
-    EXPECT_NE(dynamic_cast<UpdateManagerScreen*>(flow.make(ScreenId::UpdateManager).get()),
+    EXPECT_NE(dynamic_cast<screens::UpdateManagerScreen*>(flow.make(ScreenId::UpdateManager).get()),
               nullptr);
-    EXPECT_NE(dynamic_cast<HelpMenu*>(flow.make(ScreenId::Help).get()), nullptr);
+    EXPECT_NE(dynamic_cast<screens::HelpMenu*>(flow.make(ScreenId::Help).get()), nullptr);
     EXPECT_NE(flow.make(ScreenId::AudioMenu), nullptr);
 }

@@ -19,18 +19,19 @@ TEST(Launch, ACourseThatHangsDoesNotHoldThePortal) {
     PortalFixture portal;
     logIn(portal, "Teacher");
     seedButtonPrograms(portal);
-    const Program main = programOf(ProgramButton::MenuMain);
+    const Program main = programOf(catalog::ProgramButton::MenuMain);
     portal.writeVersionFile(QString::fromLatin1(main.versionFile), {QStringLiteral("V2.0")});
     const QString pidFile = portal.folder.file(QStringLiteral("course.pid"));
     const QString executable = portal.writeFile(
         QString::fromLatin1(main.executable),
         QStringLiteral("#!/bin/sh\necho $$ > '%1'\nexec sleep 60\n").arg(pidFile).toUtf8());
     QFile::setPermissions(executable, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    zentrova::ui::ProcessStarter real;
+    zentrova::ProcessStarter real;
     portal.starter.real = &real;
 
-    ASSERT_EQ(launchProgram(portal.context(), CourseTable({}), ProgramButton::MenuMain),
-              LaunchOutcome::Started);
+    ASSERT_EQ(catalog::launchProgram(portal.context(), catalog::CourseTable({}),
+                                     catalog::ProgramButton::MenuMain),
+              catalog::LaunchOutcome::Started);
 
     ASSERT_TRUE(waitForFile(pidFile));
     QString pidText;

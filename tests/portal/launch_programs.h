@@ -11,8 +11,8 @@
 // The programs behind the launch buttons, as the launch tests install them.
 namespace zentrova::test::launch {
 
-using portal::ProgramButton;
 using portal::SessionValues;
+using portal::catalog::ProgramButton;
 
 // A logged-in teacher, so that every button of the menu is there.
 inline void logIn(PortalFixture& portal, const char* userKind) {

@@ -2,7 +2,7 @@
 #include "common/ui/picture_button.h"
 #include "portal/catalog/course_table.h"
 #include "portal/catalog/launch.h"
-#include "portal/session/login_screen.h"
+#include "portal/screens/login_screen.h"
 #include "tests/portal/launch_programs.h"
 #include "tests/portal/portal_fixture.h"
 
@@ -16,9 +16,9 @@
 #include <vector>
 
 using namespace zentrova::portal;
+using zentrova::Icon;
 using zentrova::test::PortalFixture;
 using zentrova::test::ScopedEnv;
-using zentrova::ui::Icon;
 using namespace zentrova::test::launch;
 
 namespace {
@@ -97,7 +97,7 @@ constexpr Versions kButtonVersions{"V2.0", "V1.9", "V1.8"};
 
 struct ButtonCase {
     const char* name;
-    ProgramButton button;
+    catalog::ProgramButton button;
     Installed installed;
     bool installedFromPage; // the user installs the program while the page is open
     const char* page;       // the page opened, below the vendor site; "" for none
@@ -120,7 +120,7 @@ TEST_P(ButtonLaunch, OpensThePageWritesTheKeysAndStarts) {
     const QString executable = QString::fromLatin1(program.executable);
     install(portal, c.installed, executable, QString::fromLatin1(program.versionFile),
             kButtonVersions);
-    if (c.button == ProgramButton::LoginSibling && c.installed == Installed::No)
+    if (c.button == catalog::ProgramButton::LoginSibling && c.installed == Installed::No)
         portal.writeFile(QStringLiteral("C:\\Kestrasoft\\Kestra2013\\Tandemo\\Tandemo_2017_2.exe"));
     if (c.installedFromPage)
         portal.downloads.whileShown = [&](const QString&) {
@@ -133,17 +133,18 @@ TEST_P(ButtonLaunch, OpensThePageWritesTheKeysAndStarts) {
     portal.context().currentCourse.pageKey = QStringLiteral("Reading_2013");
     portal.settingWrites().clear();
 
-    const LaunchOutcome outcome = launchProgram(portal.context(), CourseTable({}), c.button);
+    const catalog::LaunchOutcome outcome =
+        catalog::launchProgram(portal.context(), catalog::CourseTable({}), c.button);
 
     expectPage(portal, c.page);
     EXPECT_EQ(portal.settingWrites(), texts(c.writes));
     expectMessage(portal, c.message, c.title, Icon::Critical);
     if (c.starts) {
-        EXPECT_EQ(outcome, LaunchOutcome::Started);
+        EXPECT_EQ(outcome, catalog::LaunchOutcome::Started);
         EXPECT_EQ(portal.starter.started,
                   std::vector<QString>{portal.context().hostPath(executable)});
     } else {
-        EXPECT_EQ(outcome, LaunchOutcome::NotInstalled);
+        EXPECT_EQ(outcome, catalog::LaunchOutcome::NotInstalled);
         EXPECT_TRUE(portal.starter.started.empty());
     }
 }
@@ -154,37 +155,43 @@ const char* const kPrepMenuKeys[] = {"Corvane2013/AcademyNo=7", "Corvane2013/Use
 INSTANTIATE_TEST_SUITE_P(
     Buttons, ButtonLaunch,
     ::testing::Values(
-        ButtonCase{"MainCurrent", ProgramButton::MenuMain, Installed::Current, false, "", true, {}},
+        ButtonCase{"MainCurrent",
+                   catalog::ProgramButton::MenuMain,
+                   Installed::Current,
+                   false,
+                   "",
+                   true,
+                   {}},
         ButtonCase{"MainOneBehind",
-                   ProgramButton::MenuMain,
+                   catalog::ProgramButton::MenuMain,
                    Installed::OneBehind,
                    false,
                    "download/C_Zentrova_Patch.html",
                    true,
                    {}},
         ButtonCase{"MainTwoBehind",
-                   ProgramButton::MenuMain,
+                   catalog::ProgramButton::MenuMain,
                    Installed::TwoBehind,
                    false,
                    "download/C_Zentrova.html",
                    true,
                    {}},
         ButtonCase{"MainEmptyVersionTableIsV11",
-                   ProgramButton::MenuMain,
+                   catalog::ProgramButton::MenuMain,
                    Installed::EmptyVersionTable,
                    false,
                    "download/C_Zentrova_Patch.html",
                    true,
                    {}},
         ButtonCase{"MainWithoutVersionFileStarts",
-                   ProgramButton::MenuMain,
+                   catalog::ProgramButton::MenuMain,
                    Installed::NoVersionFile,
                    false,
                    "",
                    true,
                    {}},
         ButtonCase{"MainMissing",
-                   ProgramButton::MenuMain,
+                   catalog::ProgramButton::MenuMain,
                    Installed::No,
                    false,
                    "download/C_Zentrova.html",
@@ -193,7 +200,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "Zentrova  Not Found.  Try Download Again.",
                    "Kestrasoft"},
         ButtonCase{"MainEmptyExecutable",
-                   ProgramButton::MenuMain,
+                   catalog::ProgramButton::MenuMain,
                    Installed::EmptyExecutable,
                    false,
                    "download/C_Zentrova.html",
@@ -202,21 +209,21 @@ INSTANTIATE_TEST_SUITE_P(
                    "Zentrova  Not Found.  Try Download Again.",
                    "Kestrasoft"},
         ButtonCase{"MainInstalledFromPage",
-                   ProgramButton::MenuMain,
+                   catalog::ProgramButton::MenuMain,
                    Installed::No,
                    true,
                    "download/C_Zentrova.html",
                    true,
                    {}},
         ButtonCase{"ManagerMenuOneBehind",
-                   ProgramButton::MenuManager,
+                   catalog::ProgramButton::MenuManager,
                    Installed::OneBehind,
                    false,
                    "download/C_Zentrova_Manager_Patch.html",
                    true,
                    {"Brevanta/UserID=S1001"}},
         ButtonCase{"ManagerMenuMissing",
-                   ProgramButton::MenuManager,
+                   catalog::ProgramButton::MenuManager,
                    Installed::No,
                    false,
                    "download/C_Zentrova_Manager.html",
@@ -225,28 +232,28 @@ INSTANTIATE_TEST_SUITE_P(
                    "Zentrova_Manager_2016 Not Found.  Try Download Again.",
                    "Kestrasoft"},
         ButtonCase{"PrepMenuCurrent",
-                   ProgramButton::MenuPrep,
+                   catalog::ProgramButton::MenuPrep,
                    Installed::Current,
                    false,
                    "",
                    true,
                    {std::begin(kPrepMenuKeys), std::end(kPrepMenuKeys)}},
         ButtonCase{"PrepMenuTwoBehind",
-                   ProgramButton::MenuPrep,
+                   catalog::ProgramButton::MenuPrep,
                    Installed::TwoBehind,
                    false,
                    "download/C_Ardenly_2016.html",
                    true,
                    {std::begin(kPrepMenuKeys), std::end(kPrepMenuKeys)}},
         ButtonCase{"PrepMenuInstalledFromPage",
-                   ProgramButton::MenuPrep,
+                   catalog::ProgramButton::MenuPrep,
                    Installed::No,
                    true,
                    "download/C_Ardenly_2016.html",
                    true,
                    {std::begin(kPrepMenuKeys), std::end(kPrepMenuKeys)}},
         ButtonCase{"PrepMenuMissing",
-                   ProgramButton::MenuPrep,
+                   catalog::ProgramButton::MenuPrep,
                    Installed::No,
                    false,
                    "download/C_Ardenly_2016.html",
@@ -255,21 +262,21 @@ INSTANTIATE_TEST_SUITE_P(
                    "Ardenly_2016 Not Found.  Try Download Again.",
                    "Kestrasoft"},
         ButtonCase{"ManagerLoginCurrent",
-                   ProgramButton::LoginManager,
+                   catalog::ProgramButton::LoginManager,
                    Installed::Current,
                    false,
                    "",
                    true,
                    {}},
         ButtonCase{"ManagerLoginTwoBehind",
-                   ProgramButton::LoginManager,
+                   catalog::ProgramButton::LoginManager,
                    Installed::TwoBehind,
                    false,
                    "download/C_Zentrova_Manager.html",
                    true,
                    {}},
         ButtonCase{"ManagerLoginMissing",
-                   ProgramButton::LoginManager,
+                   catalog::ProgramButton::LoginManager,
                    Installed::No,
                    false,
                    "download/C_Zentrova_Manager.html",
@@ -278,14 +285,14 @@ INSTANTIATE_TEST_SUITE_P(
                    "Zentrova_Manager_2016 Not Found.  Try Download Again.",
                    "Kestrasoft"},
         ButtonCase{"PrepLoginOneBehind",
-                   ProgramButton::LoginPrep,
+                   catalog::ProgramButton::LoginPrep,
                    Installed::OneBehind,
                    false,
                    "download/C_Ardenly_2016_Patch.html",
                    true,
                    {"Corvane2013/AcademyType=ZTV"}},
         ButtonCase{"PrepLoginMissingHasItsFixedPage",
-                   ProgramButton::LoginPrep,
+                   catalog::ProgramButton::LoginPrep,
                    Installed::No,
                    false,
                    "download/C_Ardenly_2016.html",
@@ -295,14 +302,14 @@ INSTANTIATE_TEST_SUITE_P(
                    "Corvane"},
         // The sibling program has no version check: its behind version file is never read.
         ButtonCase{"SiblingInstalled",
-                   ProgramButton::LoginSibling,
+                   catalog::ProgramButton::LoginSibling,
                    Installed::TwoBehind,
                    false,
                    "",
                    true,
                    {}},
         ButtonCase{"SiblingIsNotItsCourseStyleName",
-                   ProgramButton::LoginSibling,
+                   catalog::ProgramButton::LoginSibling,
                    Installed::No,
                    false,
                    "download/C_Tandemo.html",
@@ -336,7 +343,7 @@ struct ListCase {
     const char* executable;
     const char* versionFile;
     const char* page;
-    LaunchOutcome outcome;
+    catalog::LaunchOutcome outcome;
     std::vector<const char*> writes;
     const char* message = "";
     Icon icon = Icon::Critical;
@@ -364,14 +371,15 @@ TEST_P(ListLaunch, OpensThePageWritesTheKeysAndStarts) {
         };
     portal.settingWrites().clear();
 
-    const CourseTable courses(CourseNames::fromConfig(portal.context().config));
-    const LaunchOutcome outcome = launchFromCourseList(portal.context(), courses, c.number);
+    const catalog::CourseTable courses(catalog::CourseNames::fromConfig(portal.context().config));
+    const catalog::LaunchOutcome outcome =
+        catalog::launchFromCourseList(portal.context(), courses, c.number);
 
     EXPECT_EQ(outcome, c.outcome);
     expectPage(portal, c.page);
     EXPECT_EQ(portal.settingWrites(), texts(c.writes));
     expectMessage(portal, c.message, c.title, c.icon);
-    if (c.outcome == LaunchOutcome::Started)
+    if (c.outcome == catalog::LaunchOutcome::Started)
         EXPECT_EQ(portal.starter.started,
                   std::vector<QString>{portal.context().hostPath(executable)});
     else
@@ -393,13 +401,13 @@ INSTANTIATE_TEST_SUITE_P(
     CourseList, ListLaunch,
     ::testing::Values(
         ListCase{"Current", 1, "Student", Installed::Current, false, kReading, kReadingVersion, "",
-                 LaunchOutcome::Started, thenListKeys({kSystem})},
+                 catalog::LaunchOutcome::Started, thenListKeys({kSystem})},
         ListCase{"OneBehind", 1, "Student", Installed::OneBehind, false, kReading, kReadingVersion,
-                 "download/C_Reading_2013_Patch.html", LaunchOutcome::Started,
+                 "download/C_Reading_2013_Patch.html", catalog::LaunchOutcome::Started,
                  thenListKeys({kSystem})},
         // Any other version than the server's is offered the patch page.
         ListCase{"TwoBehind", 1, "Student", Installed::TwoBehind, false, kReading, kReadingVersion,
-                 "download/C_Reading_2013_Patch.html", LaunchOutcome::Started,
+                 "download/C_Reading_2013_Patch.html", catalog::LaunchOutcome::Started,
                  thenListKeys({kSystem})},
         ListCase{"Missing",
                  1,
@@ -409,24 +417,25 @@ INSTANTIATE_TEST_SUITE_P(
                  kReading,
                  kReadingVersion,
                  "download/C_Reading_2013.html",
-                 LaunchOutcome::NotInstalled,
+                 catalog::LaunchOutcome::NotInstalled,
                  {kSystem},
                  "Reading_2016  Not Found.  Try Download Again.",
                  Icon::Critical,
                  "Kestrasoft"},
         ListCase{"InstalledFromPage", 1, "Student", Installed::No, true, kReading, kReadingVersion,
-                 "download/C_Reading_2013.html", LaunchOutcome::Started, thenListKeys({kSystem})},
+                 "download/C_Reading_2013.html", catalog::LaunchOutcome::Started,
+                 thenListKeys({kSystem})},
         ListCase{"NoVersionFileEndsSilently", 1, "Student", Installed::NoVersionFile, false,
-                 kReading, kReadingVersion, "", LaunchOutcome::NoVersionFile,
+                 kReading, kReadingVersion, "", catalog::LaunchOutcome::NoVersionFile,
                  thenListKeys({kSystem})},
         // No server row: the version file would be ".mdb".
         ListCase{"NoServerRowEndsSilently", 2, "Student", Installed::Current, false,
                  "C:\\Kestrasoft\\Kestra2013\\Speaking\\Speaking_2016_2.exe",
                  "C:\\Kestrasoft\\Kestra2013\\Speaking\\pVersion_2016.mdb", "",
-                 LaunchOutcome::NoVersionFile, thenListKeys({kSystem})},
+                 catalog::LaunchOutcome::NoVersionFile, thenListKeys({kSystem})},
         ListCase{"PrepHasItsFixedPatchPage", 15, "Student", Installed::OneBehind, false,
                  "C:\\Ardenly_2016\\Ardenly_2.exe", "C:\\Ardenly_2016\\pVersion_Ardenly.mdb",
-                 "download/C_Ardenly_2016_Patch.html", LaunchOutcome::Started,
+                 "download/C_Ardenly_2016_Patch.html", catalog::LaunchOutcome::Started,
                  thenListKeys({kSystem})},
         ListCase{"ManagerRefusedToStudents",
                  14,
@@ -436,7 +445,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "C:\\Meridan\\Brev_Manager\\Brev_Manager\\Zentrova_Manager_2.exe",
                  "C:\\Meridan\\Brev_Manager\\Brev_Manager\\pVersion_2016.mdb",
                  "",
-                 LaunchOutcome::TeacherOnly,
+                 catalog::LaunchOutcome::TeacherOnly,
                  {},
                  "선생님만 사용할 수 있는 프로그램입니다.",
                  Icon::Information,
@@ -444,10 +453,11 @@ INSTANTIATE_TEST_SUITE_P(
         ListCase{"ManagerForTeachers", 14, "Teacher", Installed::Current, false,
                  "C:\\Meridan\\Brev_Manager\\Brev_Manager\\Zentrova_Manager_2.exe",
                  "C:\\Meridan\\Brev_Manager\\Brev_Manager\\pVersion_2016.mdb", "",
-                 LaunchOutcome::Started, thenListKeys({kSystem})},
+                 catalog::LaunchOutcome::Started, thenListKeys({kSystem})},
         ListCase{"OlderCourseHandsOverKestraUser", 17, "Student", Installed::Current, false,
                  "C:\\Kestrasoft\\Kestra2009\\Listening\\Listening_2.exe",
-                 "C:\\Kestrasoft\\Kestra2009\\Listening\\pVersion.mdb", "", LaunchOutcome::Started,
+                 "C:\\Kestrasoft\\Kestra2009\\Listening\\pVersion.mdb", "",
+                 catalog::LaunchOutcome::Started,
                  thenListKeys({kSystem, "Corvane2013/UserID=S1001", "KestraUser/UserID=S1001",
                                "KestraUser/AcademyType=Corvane"})},
         ListCase{"NumberWithoutCourse",
@@ -458,7 +468,7 @@ INSTANTIATE_TEST_SUITE_P(
                  kReading,
                  kReadingVersion,
                  "",
-                 LaunchOutcome::UnknownCourse,
+                 catalog::LaunchOutcome::UnknownCourse,
                  {},
                  "Try Later!  준비중입니다.",
                  Icon::Information,
@@ -470,16 +480,18 @@ TEST(Launch, TheServersVersionFileNameStaysInTheCourseFolderAndNoVersionIsNotBeh
         const char* what;
         const char* version; // NULL when null
         const char* pversion;
-        LaunchOutcome outcome;
+        catalog::LaunchOutcome outcome;
         bool page;
     } cases[] = {
         // A damaged or planted row must not send the check to a file elsewhere.
-        {"parent folders", "V9.9", "..\\..\\..\\outside\\evil", LaunchOutcome::NoVersionFile,
+        {"parent folders", "V9.9", "..\\..\\..\\outside\\evil",
+         catalog::LaunchOutcome::NoVersionFile, false},
+        {"absolute path", "V9.9", "C:\\outside\\evil", catalog::LaunchOutcome::NoVersionFile,
          false},
-        {"absolute path", "V9.9", "C:\\outside\\evil", LaunchOutcome::NoVersionFile, false},
         // A server that does not know the current version has nothing newer to offer.
-        {"unknown server version", nullptr, "pVersion_2016", LaunchOutcome::Started, false},
-        {"known server version", "V9.9", "pVersion_2016", LaunchOutcome::Started, true},
+        {"unknown server version", nullptr, "pVersion_2016", catalog::LaunchOutcome::Started,
+         false},
+        {"known server version", "V9.9", "pVersion_2016", catalog::LaunchOutcome::Started, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -494,8 +506,9 @@ TEST(Launch, TheServersVersionFileNameStaysInTheCourseFolderAndNoVersionIsNotBeh
         install(portal, Installed::Current, QString::fromLatin1(kReading),
                 QString::fromLatin1(kReadingVersion), kListVersions);
         portal.writeVersionFile(QStringLiteral("C:\\outside\\evil.mdb"), {QStringLiteral("V1")});
-        const CourseTable courses(CourseNames::fromConfig(portal.context().config));
-        EXPECT_EQ(launchFromCourseList(portal.context(), courses, 1), c.outcome);
+        const catalog::CourseTable courses(
+            catalog::CourseNames::fromConfig(portal.context().config));
+        EXPECT_EQ(catalog::launchFromCourseList(portal.context(), courses, 1), c.outcome);
         EXPECT_EQ(portal.downloads.addresses.size(), c.page ? 1u : 0u);
     }
 }
@@ -510,9 +523,10 @@ TEST(Launch, AHandOverThatCannotBeWrittenStartsNothing) {
     portal.settings().write(keys::CorvaneUserID, QStringLiteral("S9999"));
     QFile::remove(portal.settingsFile());
     QDir().mkpath(portal.settingsFile());
-    const CourseTable courses(CourseNames::fromConfig(portal.context().config));
+    const catalog::CourseTable courses(catalog::CourseNames::fromConfig(portal.context().config));
 
-    EXPECT_EQ(launchFromCourseList(portal.context(), courses, 1), LaunchOutcome::HandOverFailed);
+    EXPECT_EQ(catalog::launchFromCourseList(portal.context(), courses, 1),
+              catalog::LaunchOutcome::HandOverFailed);
     EXPECT_TRUE(portal.starter.started.empty());
     ASSERT_EQ(portal.messages.boxes.size(), 1u);
     EXPECT_TRUE(portal.messages.boxes[0].text.contains(QStringLiteral("not started")));
@@ -521,7 +535,7 @@ TEST(Launch, AHandOverThatCannotBeWrittenStartsNothing) {
 TEST(Launch, AServerThatCannotBeReachedIsToldAndTheProgramStartsAllTheSame) {
     PortalFixture portal;
     logIn(portal, "Teacher");
-    const Program main = programOf(ProgramButton::MenuMain);
+    const Program main = programOf(catalog::ProgramButton::MenuMain);
     install(portal, Installed::OneBehind, QString::fromLatin1(main.executable),
             QString::fromLatin1(main.versionFile), kButtonVersions);
     install(portal, Installed::OneBehind, QString::fromLatin1(kReading),
@@ -529,11 +543,12 @@ TEST(Launch, AServerThatCannotBeReachedIsToldAndTheProgramStartsAllTheSame) {
     portal.context().roles.brev = QStringLiteral("Provider=SQLite;Data Source=") +
                                   portal.folder.path() +
                                   QStringLiteral("/no/such/folder/server.db");
-    const CourseTable courses(CourseNames::fromConfig(portal.context().config));
+    const catalog::CourseTable courses(catalog::CourseNames::fromConfig(portal.context().config));
 
-    EXPECT_EQ(launchProgram(portal.context(), courses, ProgramButton::MenuMain),
-              LaunchOutcome::Started);
-    EXPECT_EQ(launchFromCourseList(portal.context(), courses, 1), LaunchOutcome::Started);
+    EXPECT_EQ(catalog::launchProgram(portal.context(), courses, catalog::ProgramButton::MenuMain),
+              catalog::LaunchOutcome::Started);
+    EXPECT_EQ(catalog::launchFromCourseList(portal.context(), courses, 1),
+              catalog::LaunchOutcome::Started);
 
     ASSERT_EQ(portal.messages.boxes.size(), 2u);
     for (const auto& box : portal.messages.boxes)
@@ -547,7 +562,7 @@ TEST(Launch, AProgramThatVanishesBeforeItsStartIsToldAndThePortalGoesOn) {
     PortalFixture portal;
     logIn(portal, "Teacher");
     seedButtonPrograms(portal);
-    const Program prep = programOf(ProgramButton::MenuPrep);
+    const Program prep = programOf(catalog::ProgramButton::MenuPrep);
     const QString executable = QString::fromLatin1(prep.executable);
     install(portal, Installed::OneBehind, executable, QString::fromLatin1(prep.versionFile),
             kButtonVersions);
@@ -556,8 +571,9 @@ TEST(Launch, AProgramThatVanishesBeforeItsStartIsToldAndThePortalGoesOn) {
         QFile::remove(portal.context().hostPath(executable));
     };
 
-    EXPECT_EQ(launchProgram(portal.context(), CourseTable({}), ProgramButton::MenuPrep),
-              LaunchOutcome::StartFailed);
+    EXPECT_EQ(catalog::launchProgram(portal.context(), catalog::CourseTable({}),
+                                     catalog::ProgramButton::MenuPrep),
+              catalog::LaunchOutcome::StartFailed);
     ASSERT_EQ(portal.messages.boxes.size(), 1u);
     EXPECT_TRUE(portal.messages.boxes[0].text.startsWith(executable));
     EXPECT_EQ(portal.messages.boxes[0].title, QStringLiteral("Kestrasoft"));
@@ -565,8 +581,9 @@ TEST(Launch, AProgramThatVanishesBeforeItsStartIsToldAndThePortalGoesOn) {
 
     // The next launch finds it missing and offers the download page.
     portal.downloads.whileShown = nullptr;
-    EXPECT_EQ(launchProgram(portal.context(), CourseTable({}), ProgramButton::MenuPrep),
-              LaunchOutcome::NotInstalled);
+    EXPECT_EQ(catalog::launchProgram(portal.context(), catalog::CourseTable({}),
+                                     catalog::ProgramButton::MenuPrep),
+              catalog::LaunchOutcome::NotInstalled);
 }
 
 namespace {} // namespace
@@ -575,7 +592,7 @@ TEST(Launch, TheSampleCourseIsStartedByPathWithoutArgumentsAndSeesTheHandOver) {
     PortalFixture portal;
     logIn(portal, "Student");
     seedButtonPrograms(portal);
-    const Program prep = programOf(ProgramButton::MenuPrep);
+    const Program prep = programOf(catalog::ProgramButton::MenuPrep);
     const QString executable = portal.context().hostPath(QString::fromLatin1(prep.executable));
     QDir().mkpath(QFileInfo(executable).absolutePath());
     ASSERT_TRUE(QFile::copy(QStringLiteral(ZENTROVA_SAMPLE_COURSE), executable));
@@ -584,11 +601,12 @@ TEST(Launch, TheSampleCourseIsStartedByPathWithoutArgumentsAndSeesTheHandOver) {
     QDir().mkpath(output);
     ScopedEnv settingsFile("ZENTROVA_SETTINGS_FILE", portal.settingsFile());
     ScopedEnv courseOutput("ZENTROVA_SAMPLE_COURSE_OUTPUT", output);
-    zentrova::ui::ProcessStarter real;
+    zentrova::ProcessStarter real;
     portal.starter.real = &real;
 
-    ASSERT_EQ(launchProgram(portal.context(), CourseTable({}), ProgramButton::MenuPrep),
-              LaunchOutcome::Started);
+    ASSERT_EQ(catalog::launchProgram(portal.context(), catalog::CourseTable({}),
+                                     catalog::ProgramButton::MenuPrep),
+              catalog::LaunchOutcome::Started);
 
     ASSERT_TRUE(waitForFile(output + QStringLiteral("Ardenly_2016_2.png")));
     const QString seen = readText(output + QStringLiteral("Ardenly_2016_2.txt"));
@@ -610,8 +628,8 @@ TEST(Launch, TheLoginScreensButtonsStartTheirProgramsBeforeAnyLogin) {
     std::vector<QString> expected;
     for (const char* executable : executables)
         expected.push_back(portal.writeFile(QString::fromLatin1(executable)));
-    const CourseTable courses(CourseNames::fromConfig(portal.context().config));
-    LoginScreen login(portal.context(), courses);
+    const catalog::CourseTable courses(catalog::CourseNames::fromConfig(portal.context().config));
+    screens::LoginScreen login(portal.context(), courses);
     portal.settingWrites().clear();
 
     for (zentrova::ui::PictureButton* button : {login.PicWe, login.picManager, login.PicPrep})

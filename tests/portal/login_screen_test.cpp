@@ -1,7 +1,7 @@
 #include "common/ui/picture_button.h"
+#include "portal/base/startup.h"
 #include "portal/catalog/course_table.h"
-#include "portal/session/login_screen.h"
-#include "portal/startup/startup.h"
+#include "portal/screens/login_screen.h"
 #include "tests/portal/portal_fixture.h"
 #include "tests/support/mouse.h"
 
@@ -22,10 +22,13 @@ namespace {
 
 struct LoginScreenFixture {
     test::PortalFixture portal;
-    portal::CourseTable courses{portal::CourseNames::fromConfig(portal.context().config)};
-    std::unique_ptr<portal::LoginScreen> screen;
+    portal::catalog::CourseTable courses{
+        portal::catalog::CourseNames::fromConfig(portal.context().config)};
+    std::unique_ptr<portal::screens::LoginScreen> screen;
 
-    void open() { screen = std::make_unique<portal::LoginScreen>(portal.context(), courses); }
+    void open() {
+        screen = std::make_unique<portal::screens::LoginScreen>(portal.context(), courses);
+    }
     void writePicture(const QString& relative) {
         QImage image(10, 10, QImage::Format_RGB32);
         image.fill(Qt::blue);
@@ -159,9 +162,9 @@ TEST(LoginScreen, HoverSwapFollowsTheGuardedAndUnguardedButtons) {
 }
 
 TEST(LoginScreen, ExitAndACloseRequestLogOutAndEndTheProgram) {
-    const std::function<void(portal::LoginScreen&)> exits[] = {
-        [](portal::LoginScreen& s) { QTest::mouseClick(s.picClose, Qt::LeftButton); },
-        [](portal::LoginScreen& s) { s.close(); }, // Alt+F4, the window manager's close
+    const std::function<void(portal::screens::LoginScreen&)> exits[] = {
+        [](portal::screens::LoginScreen& s) { QTest::mouseClick(s.picClose, Qt::LeftButton); },
+        [](portal::screens::LoginScreen& s) { s.close(); }, // Alt+F4, the window manager's close
     };
     for (const auto& exit : exits) {
         LoginScreenFixture f;

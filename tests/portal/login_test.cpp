@@ -1,6 +1,6 @@
 #include "common/localdb/local_database.h"
+#include "portal/base/logout.h"
 #include "portal/session/login_verification.h"
-#include "portal/session/logout.h"
 #include "tests/portal/portal_fixture.h"
 
 #include <QDir>
@@ -8,13 +8,13 @@
 #include <gtest/gtest.h>
 
 using namespace zentrova;
-using portal::LoginOutcome;
+using portal::session::LoginOutcome;
 using namespace portal::keys;
 
 namespace {
 
 // The two boxes of a login screen without the screen.
-struct Boxes final : portal::LoginBoxes {
+struct Boxes final : portal::session::LoginBoxes {
     QString nameText, passwordText;
     QString focused;
     bool passwordSelected = false;
@@ -55,7 +55,7 @@ LoginOutcome login(test::PortalFixture& portal, const QString& name, const QStri
     Boxes boxes;
     boxes.nameText = name;
     boxes.passwordText = password;
-    const LoginOutcome outcome = portal::verifyLogin(portal.context(), boxes);
+    const LoginOutcome outcome = portal::session::verifyLogin(portal.context(), boxes);
     if (boxesOut)
         *boxesOut = boxes;
     return outcome;
@@ -71,7 +71,7 @@ TEST(Login, RefusalsSayWhyAndPutTheFocusWhereTheUserMustCorrect) {
     const struct {
         QString name, password;
         QString text, title;
-        ui::Icon icon;
+        Icon icon;
         const char* focus;
         QString nameAfter, passwordAfter;
     } cases[] = {
@@ -79,7 +79,7 @@ TEST(Login, RefusalsSayWhyAndPutTheFocusWhereTheUserMustCorrect) {
          QStringLiteral("pw1"),
          QStringLiteral("Type Name."),
          QStringLiteral("Type Name"),
-         ui::Icon::Error,
+         Icon::Error,
          "name",
          {},
          QStringLiteral("pw1")},
@@ -87,7 +87,7 @@ TEST(Login, RefusalsSayWhyAndPutTheFocusWhereTheUserMustCorrect) {
          {},
          QStringLiteral("Type Password."),
          QStringLiteral("Type Password"),
-         ui::Icon::Error,
+         Icon::Error,
          "password",
          QStringLiteral("kim"),
          {}},
@@ -95,7 +95,7 @@ TEST(Login, RefusalsSayWhyAndPutTheFocusWhereTheUserMustCorrect) {
          QStringLiteral("pw1"),
          QStringLiteral("사용할 수 없는 이름입니다.\r\n\r\n") + apostropheHint,
          QStringLiteral("Try Different User Name"),
-         ui::Icon::Error,
+         Icon::Error,
          "name",
          {},
          QStringLiteral("pw1")},
@@ -103,18 +103,18 @@ TEST(Login, RefusalsSayWhyAndPutTheFocusWhereTheUserMustCorrect) {
          QStringLiteral("x' or '1'='1"),
          QStringLiteral("사용할 수 없는 기호입니다.\r\n\r\n") + apostropheHint,
          QStringLiteral("Try Different Password"),
-         ui::Icon::Error,
+         Icon::Error,
          "password",
          QStringLiteral("kim"),
          {}},
         {QStringLiteral("kim"), QStringLiteral("wrong"),
          QStringLiteral("등록된 사용자의 정보를 확인할 수 없습니다."), QStringLiteral("Error"),
-         ui::Icon::Error, "password", QStringLiteral("kim"), QStringLiteral("wrong")},
+         Icon::Error, "password", QStringLiteral("kim"), QStringLiteral("wrong")},
         {QStringLiteral("ki") + QChar(0) + QStringLiteral("m"), // cut at NUL by the driver
          QStringLiteral("pw1"),
          QStringLiteral("사용할 수 없는 이름입니다.\r\n\r\n") + controlHint,
          QStringLiteral("Try Different User Name"),
-         ui::Icon::Error,
+         Icon::Error,
          "name",
          {},
          QStringLiteral("pw1")},
@@ -122,13 +122,13 @@ TEST(Login, RefusalsSayWhyAndPutTheFocusWhereTheUserMustCorrect) {
          QStringLiteral("pw\r\n1"),
          QStringLiteral("사용할 수 없는 기호입니다.\r\n\r\n") + controlHint,
          QStringLiteral("Try Different Password"),
-         ui::Icon::Error,
+         Icon::Error,
          "password",
          QStringLiteral("kim"),
          {}},
         {QStringLiteral("park"), QStringLiteral("pw3"), // an account that is not active
          QStringLiteral("등록된 사용자의 정보를 확인할 수 없습니다."), QStringLiteral("Error"),
-         ui::Icon::Error, "password", QStringLiteral("park"), QStringLiteral("pw3")},
+         Icon::Error, "password", QStringLiteral("park"), QStringLiteral("pw3")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.title.toStdString());
@@ -176,7 +176,7 @@ TEST(Login, OutdatedPortalIsSentToUpdateAndNothingElseHappens) {
         QStringLiteral(
             "프로그램이 업데이트 되었습니다.\r\n\r\n현재 창을 종료하고 업데이트를 하십시오."));
     EXPECT_EQ(portal.messages.boxes[0].title, QString());
-    EXPECT_EQ(portal.messages.boxes[0].icon, ui::Icon::None);
+    EXPECT_EQ(portal.messages.boxes[0].icon, Icon::None);
 
     // A missing version file counts as an unlisted version too.
     QFile::remove(portal.context().installPath(QStringLiteral("pversion_2014.mdb")));
@@ -279,7 +279,7 @@ TEST(Login, SecondPcIsAskedAndBothAnswersEndTheProgram) {
     EXPECT_EQ(second.messages.boxes[0].text,
               QStringLiteral("두 대의 PC에서 로그인되었습니다.\r\n\r\n<YES>를 클릭하면 전 PC의 "
                              "아이디는 로그 아웃이 됩니다."));
-    EXPECT_EQ(second.messages.boxes[0].icon, ui::Icon::Question);
+    EXPECT_EQ(second.messages.boxes[0].icon, Icon::Question);
     EXPECT_EQ(second.programEnd.ends, 1);
     EXPECT_EQ(second.server().scalar(QStringLiteral("select comno from currentuser7")),
               QStringLiteral("1111-AAAA"));

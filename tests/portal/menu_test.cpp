@@ -1,7 +1,7 @@
 #include "common/ui/picture_button.h"
-#include "portal/catalog/course_list.h"
 #include "portal/catalog/course_table.h"
-#include "portal/session/program_menu.h"
+#include "portal/screens/course_list.h"
+#include "portal/screens/program_menu.h"
 #include "tests/portal/portal_fixture.h"
 #include "tests/support/mouse.h"
 
@@ -30,7 +30,7 @@ QString startProgram(PortalFixture& portal) {
 class ProgramMenuTest : public ::testing::Test {
 protected:
     PortalFixture portal;
-    CourseTable courses{CourseNames::fromConfig(portal.context().config)};
+    catalog::CourseTable courses{catalog::CourseNames::fromConfig(portal.context().config)};
 };
 
 } // namespace
@@ -41,7 +41,7 @@ TEST_F(ProgramMenuTest, TeacherItemsShowOnlyForTeachersAlsoUnderTheLoginTheme) {
     for (const char* kind : {"Student", "teacher", "Teacher"}) {
         logIn(portal, kind);
         portal.context().pendingMenuBackground = theme;
-        ProgramMenu menu(portal.context(), courses);
+        screens::ProgramMenu menu(portal.context(), courses);
         const bool teacher = QByteArray(kind) == "Teacher"; // exact comparison
         EXPECT_EQ(menu.lblTeacher->isHidden(), !teacher) << kind;
         EXPECT_EQ(menu.picMenu[3]->isHidden(), !teacher) << kind;
@@ -49,7 +49,7 @@ TEST_F(ProgramMenuTest, TeacherItemsShowOnlyForTeachersAlsoUnderTheLoginTheme) {
         EXPECT_EQ(menu.backgroundPath(), theme);
         EXPECT_TRUE(portal.context().pendingMenuBackground.isEmpty());
     }
-    ProgramMenu menu(portal.context(), courses);
+    screens::ProgramMenu menu(portal.context(), courses);
     EXPECT_EQ(menu.backgroundPath(), startProgram(portal));
     EXPECT_EQ(menu.size(), QSize(1000, 700));
     EXPECT_EQ(menu.Label6->text(), QStringLiteral("Select Program"));
@@ -60,20 +60,20 @@ TEST_F(ProgramMenuTest, GoingToTheCourseListAndBackReloadsTheMenu) {
     portal.context().pendingMenuBackground =
         portal.context().installPath(QStringLiteral("\\interface\\Winter_2026.jpg"));
     {
-        ProgramMenu menu(portal.context(), courses);
+        screens::ProgramMenu menu(portal.context(), courses);
         test::moveMouseOver(menu.picMenu[4]);
         QTest::mouseClick(menu.picMenu[2], Qt::LeftButton);
         EXPECT_EQ(menu.result(), QDialog::Accepted);
     }
     ASSERT_EQ(portal.navigator.shown, std::vector<ScreenId>{ScreenId::CourseList});
     {
-        CourseListScreen list(portal.context(), courses);
+        screens::CourseListScreen list(portal.context(), courses);
         QTest::mouseClick(list.picClose, Qt::LeftButton);
         EXPECT_EQ(list.result(), QDialog::Accepted);
     }
     ASSERT_EQ(portal.navigator.shown.back(), ScreenId::Menu);
 
-    ProgramMenu again(portal.context(), courses);
+    screens::ProgramMenu again(portal.context(), courses);
     EXPECT_EQ(again.backgroundPath(), startProgram(portal));
     EXPECT_EQ(again.hover().hoverArmed(), 1);
     EXPECT_EQ(again.hover().restoreArmed(), 1);
@@ -83,8 +83,8 @@ TEST_F(ProgramMenuTest, GoingToTheCourseListAndBackReloadsTheMenu) {
 
 TEST_F(ProgramMenuTest, TheBackgroundNeverRestoresThePrepPicture) {
     logIn(portal, "Teacher");
-    ProgramMenu menu(portal.context(), courses);
-    EXPECT_EQ(menu.picMenu[4]->normalPath(), ProgramMenu::prepPicture());
+    screens::ProgramMenu menu(portal.context(), courses);
+    EXPECT_EQ(menu.picMenu[4]->normalPath(), screens::ProgramMenu::prepPicture());
     EXPECT_FALSE(menu.picMenu[4]->pixmap().isNull()) << "the picture kept with the program";
 
     test::moveMouseOver(menu.picMenu[4]);
@@ -117,7 +117,7 @@ TEST_F(ProgramMenuTest, EachLaunchPictureStartsItsProgramAndTheMenuStaysOpen) {
     for (const char* executable : executables)
         expected.push_back(portal.writeFile(QString::fromLatin1(executable)));
     // Without version files the programs start without the version check.
-    ProgramMenu menu(portal.context(), courses);
+    screens::ProgramMenu menu(portal.context(), courses);
     for (int picture : {0, 3, 4})
         QTest::mouseClick(menu.picMenu[picture], Qt::LeftButton);
 
@@ -133,7 +133,7 @@ TEST_F(ProgramMenuTest, ExitLogsOutAndEndsThePortal) {
                                         "('S1001', '1234-5678'), ('S2002', 'x')"));
     portal.settings().write(keys::BrevantaUserID, QStringLiteral("S1001"));
     portal.settings().write(keys::CorvaneUserID, QStringLiteral("S1001"));
-    ProgramMenu menu(portal.context(), courses);
+    screens::ProgramMenu menu(portal.context(), courses);
 
     QTest::mouseClick(menu.picClose, Qt::LeftButton);
 
@@ -146,7 +146,7 @@ TEST_F(ProgramMenuTest, ExitLogsOutAndEndsThePortal) {
     EXPECT_TRUE(portal.settings().read(keys::CorvaneUserID).isEmpty());
 
     // A close request of the window system (Alt+F4) is the same exit.
-    ProgramMenu again(portal.context(), courses);
+    screens::ProgramMenu again(portal.context(), courses);
     EXPECT_EQ(again.windowTitle(), QStringLiteral("Zentrova — Programs"));
     again.close();
     EXPECT_EQ(portal.programEnd.ends, 2);

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "common/platform/settings_store.h"
-#include "portal/startup/portal_context.h"
-#include "tests/support/recording_download_window.h"
+#include "portal/base/portal_context.h"
+#include "tests/support/recording_page_window.h"
 #include "tests/support/recording_ui.h"
 #include "tests/support/server_fixture.h"
 #include "tests/support/temp_env.h"
@@ -79,7 +79,7 @@ public:
     RecordingStarter starter;
     FixedClock clock{QDateTime(QDate(2026, 12, 15), QTime(9, 30))};
     RecordingNavigator navigator;
-    RecordingDownloadWindow downloads;
+    RecordingPageWindow downloads;
 
 private:
     void build(const QString& volumeSerial, const QString& extraConfig, const QString& driveC);

@@ -1,6 +1,6 @@
 #include "common/db/connection.h"
-#include "portal/startup/server_directory.h"
-#include "portal/startup/startup.h"
+#include "portal/base/server_directory.h"
+#include "portal/base/startup.h"
 #include "tests/portal/portal_fixture.h"
 
 #include <QFile>
@@ -86,7 +86,7 @@ TEST(ServerDirectory, SwitchOneWithoutARowStopsBeforeAnyWindow) {
         box.text,
         QStringLiteral("Server Information Not Found.\r\n\r\nPlease Contact Kestrasoft Korean"));
     EXPECT_EQ(box.title, QString()); // the default title
-    EXPECT_EQ(box.icon, ui::Icon::Error);
+    EXPECT_EQ(box.icon, Icon::Error);
     EXPECT_EQ(portal.programEnd.ends, 1);
 }
 

@@ -1,7 +1,7 @@
 #include "common/localdb/local_database.h"
 #include "portal/catalog/course_table.h"
+#include "portal/catalog/installed_versions.h"
 #include "portal/catalog/update_check.h"
-#include "portal/catalog/version_file.h"
 #include "tests/portal/portal_fixture.h"
 #include "tests/support/access_writer.h"
 #include "tests/support/held_file.h"
@@ -12,7 +12,7 @@ using namespace zentrova;
 
 namespace {
 
-struct RecordingView final : portal::UpdateCheckView {
+struct RecordingView final : portal::catalog::UpdateCheckView {
     std::vector<QString> bars, texts;
     QString count;
     bool waitShown = false, focused = false;
@@ -25,12 +25,13 @@ struct RecordingView final : portal::UpdateCheckView {
     void focusName() override { focused = true; }
 };
 
-portal::CourseTable courses(test::PortalFixture& portal) {
-    return portal::CourseTable(portal::CourseNames::fromConfig(portal.context().config));
+portal::catalog::CourseTable courses(test::PortalFixture& portal) {
+    return portal::catalog::CourseTable(
+        portal::catalog::CourseNames::fromConfig(portal.context().config));
 }
 
 int rows(test::PortalFixture& portal, const char* table) {
-    auto list = localdb::LocalDatabase::open(portal::updateListPath(portal.context()));
+    auto list = localdb::LocalDatabase::open(portal::catalog::updateListPath(portal.context()));
     return list.table(QLatin1String(table)).count();
 }
 
@@ -64,7 +65,7 @@ TEST(UpdateCheck, CountsAndListsTheInstalledCoursesBehindTheServer) {
     portal.writeFile(QStringLiteral("C:\\Kestrasoft\\Kestra2013\\Grammar\\pVersion_2016.mdb"),
                      "not a database");
     // The list of the last check and what it saw are kept apart: the list is rebuilt.
-    auto list = localdb::LocalDatabase::create(portal::updateListPath(portal.context()));
+    auto list = localdb::LocalDatabase::create(portal::catalog::updateListPath(portal.context()));
     list.exec(QStringLiteral("CREATE TABLE corvane_Update (program TEXT, programno INTEGER, "
                              "Version TEXT, lastversion TEXT);"
                              "INSERT INTO corvane_Update VALUES ('Old', 5, 'V1', 'V0');"
@@ -73,7 +74,8 @@ TEST(UpdateCheck, CountsAndListsTheInstalledCoursesBehindTheServer) {
                              "INSERT INTO corvane VALUES ('Speaking_2016', '', '', 'NO', 0);"
                              "INSERT INTO corvane VALUES ('Speaking_2016', 'keep', '', 'NO', 0);"));
     RecordingView view;
-    const int outdated = portal::runLoginUpdateCheck(portal.context(), courses(portal), view);
+    const int outdated =
+        portal::catalog::runLoginUpdateCheck(portal.context(), courses(portal), view);
 
     // Reading and Speaking are behind, Writing current; Zentrova is behind
     // twice but listed once; a course without a server version never counts.
@@ -85,7 +87,7 @@ TEST(UpdateCheck, CountsAndListsTheInstalledCoursesBehindTheServer) {
     ASSERT_EQ(view.texts.size(), 8u);
     EXPECT_EQ(view.texts[0], QStringLiteral("Checking Updated Program...Reading_2016"));
 
-    auto check = localdb::LocalDatabase::open(portal::updateListPath(portal.context()));
+    auto check = localdb::LocalDatabase::open(portal::catalog::updateListPath(portal.context()));
     auto seen = check.table(QStringLiteral("corvane"));
     seen.moveFirst();
     EXPECT_EQ(seen.text(QStringLiteral("local")), QStringLiteral("V3"));
@@ -113,7 +115,7 @@ TEST(UpdateCheck, BarPicturesWrapAfterTenAndTheThemeGoesToTheMenu) {
     picture.write("jpg");
     picture.close();
     RecordingView view;
-    EXPECT_EQ(portal::runLoginUpdateCheck(portal.context(), courses(portal), view), 0);
+    EXPECT_EQ(portal::catalog::runLoginUpdateCheck(portal.context(), courses(portal), view), 0);
     ASSERT_EQ(view.bars.size(), 13u);
     EXPECT_EQ(view.bars[0], QStringLiteral("bar1.jpg"));
     EXPECT_EQ(view.bars[9], QStringLiteral("bar10.jpg"));
@@ -132,12 +134,12 @@ TEST(UpdateCheck, AServerLostMidwayLeavesTheLastListWhole) {
         QStringLiteral("C:\\Kestrasoft\\Kestra2013\\Reading\\pVersion_2016.mdb"),
         {QStringLiteral("V2")});
     RecordingView view;
-    portal::runLoginUpdateCheck(portal.context(), courses(portal), view);
+    portal::catalog::runLoginUpdateCheck(portal.context(), courses(portal), view);
     ASSERT_EQ(rows(portal, "corvane_Update"), 1);
 
     // The table of programs goes away between the theme and the catalog.
     portal.server().exec(QStringLiteral("DROP TABLE ZTV_Program"));
-    EXPECT_ANY_THROW(portal::runLoginUpdateCheck(portal.context(), courses(portal), view));
+    EXPECT_ANY_THROW(portal::catalog::runLoginUpdateCheck(portal.context(), courses(portal), view));
     EXPECT_EQ(rows(portal, "corvane_Update"), 1);
 }
 
@@ -154,7 +156,7 @@ TEST(UpdateCheck, ReadsAccessVersionFilesAndSetsAsideAnAccessList) {
         {QStringLiteral("V5")}, test::FileFormat::Access);
     // An update list an older installation left as an Access file.
     using test::JetTable;
-    const QString listPath = portal::updateListPath(portal.context());
+    const QString listPath = portal::catalog::updateListPath(portal.context());
     test::writeAccessFile(
         listPath,
         {{QStringLiteral("corvane_Update"),
@@ -178,7 +180,7 @@ TEST(UpdateCheck, ReadsAccessVersionFilesAndSetsAsideAnAccessList) {
     original.close();
 
     RecordingView view;
-    EXPECT_EQ(portal::runLoginUpdateCheck(portal.context(), courses(portal), view), 1);
+    EXPECT_EQ(portal::catalog::runLoginUpdateCheck(portal.context(), courses(portal), view), 1);
 
     auto list = localdb::LocalDatabase::open(listPath);
     if (list.format() == localdb::LocalDatabase::Format::Access) {
@@ -203,7 +205,7 @@ TEST(UpdateCheck, ReadsAccessVersionFilesAndSetsAsideAnAccessList) {
     EXPECT_EQ(seen.field(QStringLiteral("localno")).toInt(), 1);
 
     // Once replaced, the list is the portal's own: a second check keeps it.
-    EXPECT_EQ(portal::runLoginUpdateCheck(portal.context(), courses(portal), view), 1);
+    EXPECT_EQ(portal::catalog::runLoginUpdateCheck(portal.context(), courses(portal), view), 1);
     EXPECT_EQ(rows(portal, "corvane_Update"), 1);
 }
 
@@ -216,22 +218,23 @@ TEST(VersionFile, SqliteAndAccessFilesGiveTheSameVersions) {
         test::writeVersionFile(two, {QStringLiteral("V2.1"), QStringLiteral("버전3")}, format);
         test::writeVersionFile(none, {}, format);
 
-        const auto first = portal::readInstalledVersion(two);
+        const auto first = portal::catalog::readInstalledVersion(two);
         ASSERT_TRUE(first);
         EXPECT_EQ(first->version, QStringLiteral("V2.1"));
         EXPECT_EQ(first->version2.toInt(), 1);
-        const auto last = portal::readInstalledVersion(two, portal::VersionRow::Last);
+        const auto last =
+            portal::catalog::readInstalledVersion(two, portal::catalog::VersionRow::Last);
         ASSERT_TRUE(last);
         EXPECT_EQ(last->version, QStringLiteral("버전3"));
-        EXPECT_EQ(portal::launchVersion(two), QStringLiteral("V2.1"));
-        EXPECT_FALSE(portal::readInstalledVersion(none));
-        EXPECT_EQ(portal::launchVersion(none), QStringLiteral("V1.1"));
-        EXPECT_FALSE(portal::launchVersion(dir.file(QStringLiteral("gone.mdb"))));
+        EXPECT_EQ(portal::catalog::launchVersion(two), QStringLiteral("V2.1"));
+        EXPECT_FALSE(portal::catalog::readInstalledVersion(none));
+        EXPECT_EQ(portal::catalog::launchVersion(none), QStringLiteral("V1.1"));
+        EXPECT_FALSE(portal::catalog::launchVersion(dir.file(QStringLiteral("gone.mdb"))));
         {
             const test::HeldFile held(two); // an installer is writing it
-            EXPECT_FALSE(portal::launchVersion(two));
-            EXPECT_FALSE(portal::readInstalledVersion(two));
+            EXPECT_FALSE(portal::catalog::launchVersion(two));
+            EXPECT_FALSE(portal::catalog::readInstalledVersion(two));
         }
-        EXPECT_EQ(portal::launchVersion(two), QStringLiteral("V2.1"));
+        EXPECT_EQ(portal::catalog::launchVersion(two), QStringLiteral("V2.1"));
     }
 }

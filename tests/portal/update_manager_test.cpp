@@ -3,7 +3,7 @@
 #include "portal/catalog/course_table.h"
 #include "portal/catalog/program_updates.h"
 #include "portal/catalog/update_check.h"
-#include "portal/catalog/update_manager.h"
+#include "portal/screens/update_manager.h"
 #include "tests/portal/portal_fixture.h"
 #include "tests/support/mouse.h"
 
@@ -62,7 +62,7 @@ class UpdateManagerTest : public ::testing::Test {
 protected:
     // The update list as the last check left it: rows "Course 1" ... "Course n".
     void seedList(int rows) {
-        auto list = openUpdateList(portal.context());
+        auto list = catalog::openUpdateList(portal.context());
         auto updates = list.table(QStringLiteral("corvane_Update"));
         for (int n = 1; n <= rows; ++n)
             updates.addNew({{QStringLiteral("program"), QStringLiteral("Course %1").arg(n)},
@@ -72,7 +72,7 @@ protected:
     }
 
     QStringList listedPrograms() {
-        auto list = openUpdateList(portal.context());
+        auto list = catalog::openUpdateList(portal.context());
         auto updates = list.table(QStringLiteral("corvane_Update"));
         QStringList programs;
         for (updates.moveFirst(); !updates.eof(); updates.moveNext())
@@ -81,7 +81,7 @@ protected:
     }
 
     // What the slots of the screen show, visible ones only.
-    static QStringList titles(UpdateManagerScreen& screen) {
+    static QStringList titles(screens::UpdateManagerScreen& screen) {
         QStringList shown;
         for (QLabel* title : screen.lblBook)
             if (title->isVisibleTo(&screen))
@@ -89,7 +89,7 @@ protected:
         return shown;
     }
 
-    static int deleteButtons(UpdateManagerScreen& screen) {
+    static int deleteButtons(screens::UpdateManagerScreen& screen) {
         int shown = 0;
         for (ui::PictureButton* button : screen.picDel)
             shown += button->isVisibleTo(&screen) ? 1 : 0;
@@ -97,10 +97,10 @@ protected:
     }
 
     PortalFixture portal;
-    CourseTable courses{CourseNames::fromConfig(portal.context().config)};
+    catalog::CourseTable courses{catalog::CourseNames::fromConfig(portal.context().config)};
 };
 
-struct NoProgress final : CheckProgressView {
+struct NoProgress final : catalog::CheckProgressView {
     void showWait(bool visible) override { waitShown = visible; }
     void showProgress(const QString&, const QString& text) override { texts << text; }
     bool waitShown = false;
@@ -118,22 +118,22 @@ QStringList courseNames(int from, int to) {
 
 TEST_F(UpdateManagerTest, PagesThroughTwentyThreeRowsTenAtATime) {
     seedList(23);
-    UpdateManagerScreen screen(portal.context(), courses);
+    screens::UpdateManagerScreen screen(portal.context(), courses);
     EXPECT_EQ(screen.size(), QSize(1000, 700));
     EXPECT_TRUE(screen.backgroundPath().endsWith(QStringLiteral("interface/Program_Update.jpg")));
 
     struct Step {
-        ui::PictureButton* UpdateManagerScreen::*press; // nullptr: as loaded
+        ui::PictureButton* screens::UpdateManagerScreen::*press; // nullptr: as loaded
         int from, to;
         bool up, down;
         const char* label;
     };
     const Step steps[] = {
         {nullptr, 1, 10, false, true, "1"},
-        {&UpdateManagerScreen::picDown, 11, 20, true, true, "2"},
-        {&UpdateManagerScreen::picDown, 21, 23, true, false, "3"},
-        {&UpdateManagerScreen::picUp, 11, 20, true, true, "2"},
-        {&UpdateManagerScreen::picUp, 1, 10, false, true, "1"},
+        {&screens::UpdateManagerScreen::picDown, 11, 20, true, true, "2"},
+        {&screens::UpdateManagerScreen::picDown, 21, 23, true, false, "3"},
+        {&screens::UpdateManagerScreen::picUp, 11, 20, true, true, "2"},
+        {&screens::UpdateManagerScreen::picUp, 1, 10, false, true, "1"},
     };
     for (const Step& step : steps) {
         if (step.press)
@@ -147,7 +147,7 @@ TEST_F(UpdateManagerTest, PagesThroughTwentyThreeRowsTenAtATime) {
         EXPECT_EQ(deleteButtons(screen), 0); // only a refresh shows them
         EXPECT_FALSE(screen.lblNo[0]->isVisibleTo(&screen));
         const int shown = step.to - step.from + 1;
-        for (int slot = 0; slot < kUpdateSlots; ++slot) {
+        for (int slot = 0; slot < catalog::kUpdateSlots; ++slot) {
             EXPECT_EQ(screen.picFull[slot]->isVisibleTo(&screen), slot < shown) << slot;
             EXPECT_EQ(screen.picUpdate[slot]->isVisibleTo(&screen), slot < shown) << slot;
         }
@@ -183,7 +183,7 @@ TEST_F(UpdateManagerTest, RefreshListsEveryInstalledCourseOnceWithDeleteButtonsO
                                QStringLiteral("Voca_2016"),
                                QStringLiteral("Drama")};
 
-    UpdateManagerScreen screen(portal.context(), courses);
+    screens::UpdateManagerScreen screen(portal.context(), courses);
     ASSERT_EQ(titles(screen), courseNames(1, 3));
     QTest::mouseClick(screen.picDown, Qt::LeftButton); // nothing to page to: stays hidden
     QTest::mouseClick(screen.PicFresh, Qt::LeftButton);
@@ -212,7 +212,7 @@ TEST_F(UpdateManagerTest, ARefreshTakesNoClicksUntilItHasFinished) {
     serverRow(portal, 1, QStringLiteral("Reading_2016"), QStringLiteral("V3"),
               QStringLiteral("V2"));
     portal.writeVersionFile(kCourses[0].versionFile, {QStringLiteral("V2")});
-    UpdateManagerScreen screen(portal.context(), courses);
+    screens::UpdateManagerScreen screen(portal.context(), courses);
     screen.show();
 
     // The exit button's click waits for the refresh to let the window system in.
@@ -230,7 +230,7 @@ TEST_F(UpdateManagerTest, ARefreshTakesNoClicksUntilItHasFinished) {
 
 TEST_F(UpdateManagerTest, ARefreshThatLosesTheServerLeavesTheListAsItWas) {
     seedList(12);
-    ProgramUpdates updates(portal.context(), courses);
+    catalog::ProgramUpdates updates(portal.context(), courses);
     updates.nextPage();
     // The catalog table goes away after the list was emptied for the rebuild.
     portal.server().exec(QStringLiteral("drop table ZTV_Program"));
@@ -251,12 +251,12 @@ TEST_F(UpdateManagerTest, ARefreshThatLosesTheServerLeavesTheListAsItWas) {
 
 TEST_F(UpdateManagerTest, AnUnreadableListIsToldAndShowsNothing) {
     QDir().mkpath(portal.context().InstallFolder);
-    QFile list(updateListPath(portal.context()));
+    QFile list(catalog::updateListPath(portal.context()));
     ASSERT_TRUE(list.open(QIODevice::WriteOnly));
     list.write("this is not a database file, it is text");
     list.close();
 
-    UpdateManagerScreen screen(portal.context(), courses);
+    screens::UpdateManagerScreen screen(portal.context(), courses);
 
     EXPECT_TRUE(titles(screen).isEmpty());
     EXPECT_FALSE(screen.picDown->isVisibleTo(&screen));
@@ -268,31 +268,34 @@ TEST(UpdateManagerPages, FullAndUpdateButtonsOpenTheRightPage) {
     struct Case {
         const char* name;
         int number;
-        PageMode mode;
+        catalog::PageMode mode;
         Installed installed;
         const char* version;
         const char* page;
     };
     const Case cases[] = {
-        {"full page", 1, PageMode::Full, Installed::At, "V2", "C_Reading_2013.html"},
-        {"full page, short-named course", 19, PageMode::Full, Installed::No, "",
+        {"full page", 1, catalog::PageMode::Full, Installed::At, "V2", "C_Reading_2013.html"},
+        {"full page, short-named course", 19, catalog::PageMode::Full, Installed::No, "",
          "C_Voca_2013.html"},
-        {"full page, prep school", 15, PageMode::Full, Installed::At, "V2", "C_Ardenly_2016.html"},
-        {"current", 1, PageMode::Update, Installed::At, "V3", "C_Reading_2013.html"},
-        {"one behind", 1, PageMode::Update, Installed::At, "V2", "C_Reading_2013_Patch.html"},
-        {"two behind", 1, PageMode::Update, Installed::At, "V1", "C_Reading_2013.html"},
-        {"empty version file", 1, PageMode::Update, Installed::EmptyFile, "",
+        {"full page, prep school", 15, catalog::PageMode::Full, Installed::At, "V2",
+         "C_Ardenly_2016.html"},
+        {"current", 1, catalog::PageMode::Update, Installed::At, "V3", "C_Reading_2013.html"},
+        {"one behind", 1, catalog::PageMode::Update, Installed::At, "V2",
+         "C_Reading_2013_Patch.html"},
+        {"two behind", 1, catalog::PageMode::Update, Installed::At, "V1", "C_Reading_2013.html"},
+        {"empty version file", 1, catalog::PageMode::Update, Installed::EmptyFile, "",
          "C_Reading_2013.html"},
-        {"not installed", 1, PageMode::Update, Installed::No, "", "C_Reading_2013.html"},
-        {"prep school installed", 15, PageMode::Update, Installed::At, "V0",
+        {"not installed", 1, catalog::PageMode::Update, Installed::No, "", "C_Reading_2013.html"},
+        {"prep school installed", 15, catalog::PageMode::Update, Installed::At, "V0",
          "C_Ardenly_2016_Patch.html"},
-        {"prep school missing", 15, PageMode::Update, Installed::No, "",
+        {"prep school missing", 15, catalog::PageMode::Update, Installed::No, "",
          "C_Ardenly_2016_Patch2.html"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         PortalFixture portal;
-        const CourseTable courses(CourseNames::fromConfig(portal.context().config));
+        const catalog::CourseTable courses(
+            catalog::CourseNames::fromConfig(portal.context().config));
         // The version file is the one the server names; the table's own
         // name for it says nothing here.
         serverRow(portal, 1, QStringLiteral("Reading_2016"), QStringLiteral("V3"),
@@ -310,7 +313,7 @@ TEST(UpdateManagerPages, FullAndUpdateButtonsOpenTheRightPage) {
         else if (c.installed == Installed::At)
             portal.writeVersionFile(file, {QLatin1String(c.version)});
 
-        ProgramUpdates updates(portal.context(), courses);
+        catalog::ProgramUpdates updates(portal.context(), courses);
         updates.openPage(c.number, c.mode);
 
         ASSERT_EQ(portal.downloads.addresses.size(), 1u);
@@ -338,7 +341,8 @@ TEST(UpdateManagerPages, AVersionFileNameFromTheServerNeverLeadsOutOfTheCourseFo
     for (const Case& c : cases) {
         SCOPED_TRACE(c.pversion);
         PortalFixture portal;
-        const CourseTable courses(CourseNames::fromConfig(portal.context().config));
+        const catalog::CourseTable courses(
+            catalog::CourseNames::fromConfig(portal.context().config));
         serverRow(portal, c.number, QStringLiteral("Course"), QStringLiteral("V3"),
                   QStringLiteral("V2"), QLatin1String(c.pversion));
         portal.writeVersionFile(QLatin1String(c.outside), {QStringLiteral("V2")});
@@ -348,8 +352,8 @@ TEST(UpdateManagerPages, AVersionFileNameFromTheServerNeverLeadsOutOfTheCourseFo
                                     QStringLiteral("pVersion_2016.mdb"),
                                 {QStringLiteral("V0")});
 
-        ProgramUpdates updates(portal.context(), courses);
-        updates.openPage(c.number, PageMode::Update);
+        catalog::ProgramUpdates updates(portal.context(), courses);
+        updates.openPage(c.number, catalog::PageMode::Update);
 
         ASSERT_EQ(portal.downloads.addresses.size(), 1u);
         EXPECT_EQ(portal.downloads.addresses[0],
@@ -419,15 +423,15 @@ TEST_F(UpdateManagerTest, RemovingTheManagerProgramDeletesItsTwoFilesInTheNested
         portal.writeVersionFile(kNestedManagerFolder + QStringLiteral("pVersion_2016.mdb"),
                                 {QStringLiteral("V1")}),
     };
-    ProgramUpdates updates(portal.context(), courses);
+    catalog::ProgramUpdates updates(portal.context(), courses);
 
     portal.messages.setNextAnswer(false);
-    EXPECT_EQ(updates.remove(14, QStringLiteral("Zentrova_Manager")), Removal::Declined);
+    EXPECT_EQ(updates.remove(14, QStringLiteral("Zentrova_Manager")), catalog::Removal::Declined);
     for (const QString& file : removed)
         EXPECT_TRUE(QFile::exists(file)) << qPrintable(file);
 
     portal.messages.setNextAnswer(true);
-    EXPECT_EQ(updates.remove(14, QStringLiteral("Zentrova_Manager")), Removal::Removed);
+    EXPECT_EQ(updates.remove(14, QStringLiteral("Zentrova_Manager")), catalog::Removal::Removed);
     for (const QString& file : removed)
         EXPECT_FALSE(QFile::exists(file)) << qPrintable(file);
     for (const QString& file : kept)
@@ -435,11 +439,11 @@ TEST_F(UpdateManagerTest, RemovingTheManagerProgramDeletesItsTwoFilesInTheNested
     ASSERT_EQ(portal.messages.boxes.size(), 2u);
     EXPECT_EQ(portal.messages.boxes[1].text, QStringLiteral("삭제하시겠습니까?"));
     EXPECT_EQ(portal.messages.boxes[1].title, QStringLiteral("Corvane English"));
-    EXPECT_EQ(portal.messages.boxes[1].icon, ui::Icon::Question);
+    EXPECT_EQ(portal.messages.boxes[1].icon, Icon::Question);
 
     // Files already gone: nothing to delete, nothing to tell.
     portal.messages.setNextAnswer(true);
-    EXPECT_EQ(updates.remove(14, QStringLiteral("Zentrova_Manager")), Removal::Removed);
+    EXPECT_EQ(updates.remove(14, QStringLiteral("Zentrova_Manager")), catalog::Removal::Removed);
     EXPECT_EQ(portal.messages.boxes.size(), 3u);
 }
 
@@ -466,15 +470,16 @@ TEST(UpdateManagerRemoval, ACourseOutsideTheDeleteCopyOrItsFolderDeletesNothing)
         SCOPED_TRACE(c.name);
         PortalFixture portal(QStringLiteral("12345678"),
                              QStringLiteral("[Courses]\n") + QLatin1String(c.courses));
-        const CourseTable courses(CourseNames::fromConfig(portal.context().config));
+        const catalog::CourseTable courses(
+            catalog::CourseNames::fromConfig(portal.context().config));
         const QString victim = portal.writeFile(QLatin1String(c.victim));
-        ProgramUpdates updates(portal.context(), courses);
+        catalog::ProgramUpdates updates(portal.context(), courses);
         // The last course resolved was Reading: a refused number must not
         // fall back on it.
-        updates.openPage(1, PageMode::Full);
+        updates.openPage(1, catalog::PageMode::Full);
 
         portal.messages.setNextAnswer(true);
-        EXPECT_EQ(updates.remove(c.number, QStringLiteral("Course")), Removal::Refused);
+        EXPECT_EQ(updates.remove(c.number, QStringLiteral("Course")), catalog::Removal::Refused);
 
         EXPECT_TRUE(QFile::exists(victim));
         ASSERT_EQ(portal.messages.boxes.size(), 2u);
@@ -496,7 +501,7 @@ TEST_F(UpdateManagerTest, RemovalOnTheScreenHidesTheRowsAndAFileInUseKeepsItsBut
     const QString executable = portal.writeFile(folder + QStringLiteral("Reading_2016_2.exe"));
     portal.writeVersionFile(K2013 + QStringLiteral("Speaking\\pVersion_2016.mdb"),
                             {QStringLiteral("V2")});
-    UpdateManagerScreen screen(portal.context(), courses);
+    screens::UpdateManagerScreen screen(portal.context(), courses);
     QTest::mouseClick(screen.PicFresh, Qt::LeftButton);
     ASSERT_EQ(titles(screen),
               (QStringList{QStringLiteral("Reading_2016"), QStringLiteral("Speaking_2016")}));
@@ -511,7 +516,7 @@ TEST_F(UpdateManagerTest, RemovalOnTheScreenHidesTheRowsAndAFileInUseKeepsItsBut
     EXPECT_EQ(deleteButtons(screen), 2);
     ASSERT_EQ(portal.messages.boxes.size(), 2u);
     EXPECT_TRUE(portal.messages.boxes[1].text.startsWith(QStringLiteral("Reading_2016")));
-    EXPECT_EQ(portal.messages.boxes[1].icon, ui::Icon::Error);
+    EXPECT_EQ(portal.messages.boxes[1].icon, Icon::Error);
 
     // Once the course has closed, the same button removes it.
     inUse.reset();
@@ -531,11 +536,11 @@ TEST_F(UpdateManagerTest, OpenedWhileTheLoginCheckRebuildsTheListItNeverThrowsIn
     portal.writeVersionFile(K2013 + QStringLiteral("Reading\\pVersion_2016.mdb"),
                             {QStringLiteral("V1")});
     // The check yields to the window system half-way through its rebuild.
-    auto check = openUpdateList(portal.context());
+    auto check = catalog::openUpdateList(portal.context());
     check.begin();
     check.table(QStringLiteral("corvane_Update")).deleteAll();
 
-    UpdateManagerScreen screen(portal.context(), courses);
+    screens::UpdateManagerScreen screen(portal.context(), courses);
     EXPECT_EQ(titles(screen), courseNames(1, 10));
     EXPECT_NO_THROW(QTest::mouseClick(screen.PicFresh, Qt::LeftButton));
     EXPECT_NO_THROW(QTest::mouseClick(screen.picDown, Qt::LeftButton));

@@ -2,8 +2,8 @@
 #include "common/platform/drive_paths.h"
 #include "common/platform/settings_store.h"
 #include "common/platform/volume.h"
-#include "portal/startup/computer_number.h"
-#include "portal/startup/portal_settings.h"
+#include "portal/base/computer_number.h"
+#include "portal/base/portal_settings.h"
 #include "tests/portal/launch_programs.h"
 #include "tests/support/temp_env.h"
 
@@ -132,7 +132,7 @@ TEST(WindowsPc, ACourseInAFolderWithSpacesAndKoreanSeesTheHandOverInTheRegistry)
     const QString output = drive.file(QStringLiteral("report (out)/"));
     QDir().mkpath(output);
     ScopedEnv courseOutput("ZENTROVA_SAMPLE_COURSE_OUTPUT", output);
-    ui::ProcessStarter starter;
+    ProcessStarter starter;
     ASSERT_TRUE(starter.start(executable));
 
     ASSERT_TRUE(test::launch::waitForFile(output + QStringLiteral("Eng Course_2.png")));

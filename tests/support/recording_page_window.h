@@ -11,7 +11,7 @@ namespace zentrova::test {
 // A download window without a browser: it notes each address it was asked to
 // show and returns at once, after doing what the test says the user does
 // while the page is open.
-class RecordingDownloadWindow final : public web::DownloadWindow {
+class RecordingPageWindow final : public PageWindow {
 public:
     void showModal(const QString& address) override {
         addresses.push_back(address);

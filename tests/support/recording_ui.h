@@ -13,20 +13,20 @@ namespace zentrova::test {
 
 // Message boxes that never block: each box is recorded, and a Yes/No box
 // takes the next scripted answer (No when none is left).
-class RecordingMessageBoxes final : public ui::MessageBoxes {
+class RecordingMessageBoxes final : public MessageBoxes {
 public:
     struct Box {
         QString text;
         QString title;
-        ui::Icon icon;
+        Icon icon;
         bool yesNo;
     };
 
     void setNextAnswer(bool yes) { answers_.push_back(yes); }
-    void show(const QString& text, const QString& title, ui::Icon icon) override {
+    void show(const QString& text, const QString& title, Icon icon) override {
         boxes.push_back({text, title, icon, false});
     }
-    bool askYesNo(const QString& text, const QString& title, ui::Icon icon) override {
+    bool askYesNo(const QString& text, const QString& title, Icon icon) override {
         boxes.push_back({text, title, icon, true});
         if (answers_.empty())
             return false;
@@ -41,13 +41,13 @@ private:
     std::deque<bool> answers_;
 };
 
-class RecordingProgramEnd final : public ui::ProgramEnd {
+class RecordingProgramEnd final : public ProgramEnd {
 public:
     void end() override { ++ends; }
     int ends = 0;
 };
 
-class FixedClock final : public ui::Clock {
+class FixedClock final : public Clock {
 public:
     explicit FixedClock(QDateTime at) : at_(std::move(at)) {}
     QDateTime now() const override { return at_; }
@@ -59,14 +59,14 @@ private:
 // Records every start. It starts nothing unless given a real starter to pass
 // the start on to; without one it succeeds when the file is there, as a
 // real start would.
-class RecordingStarter final : public ui::ProgramStarter {
+class RecordingStarter final : public ProgramStarter {
 public:
     bool start(const QString& hostPath) override {
         started.push_back(hostPath);
         return real ? real->start(hostPath) : QFileInfo(hostPath).isFile();
     }
     std::vector<QString> started;
-    ui::ProgramStarter* real = nullptr;
+    ProgramStarter* real = nullptr;
 };
 
 } // namespace zentrova::test

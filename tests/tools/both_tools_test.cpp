@@ -1,7 +1,7 @@
 #include "tests/tools/recording_client.h"
 #include "tests/tools/tool_rig.h"
 #include "tools/download/download_batch.h"
-#include "tools/download/download_window.h"
+#include "tools/download/download_tool_window.h"
 #include "tools/remove/remove_batch.h"
 #include "tools/remove/remove_window.h"
 
@@ -16,12 +16,12 @@ using test::ToolRig;
 
 namespace {
 
-class NoErrorReport final : public ui::MessageBoxes {
+class NoErrorReport final : public MessageBoxes {
 public:
-    void show(const QString& text, const QString&, ui::Icon) override {
+    void show(const QString& text, const QString&, Icon) override {
         ADD_FAILURE() << text.toStdString();
     }
-    bool askYesNo(const QString&, const QString&, ui::Icon) override { return false; }
+    bool askYesNo(const QString&, const QString&, Icon) override { return false; }
 };
 
 // What differs between the two tools for these tests: where a file is served,
@@ -46,7 +46,7 @@ std::vector<Tool> bothTools() {
              return rig.client(config);
          },
          [](ftp::FtpClient& client, const QString& listPath) {
-             return download::runDownloadWindow(client, listPath, report);
+             return download::runDownloadToolWindow(client, listPath, report);
          },
          [](const ToolRig& rig, const QStringList&) {
              return test::filesBelow(rig.localFolder());

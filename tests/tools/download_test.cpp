@@ -1,7 +1,7 @@
 #include "tests/tools/recorded_notices.h"
 #include "tests/tools/recording_client.h"
 #include "tests/tools/tool_rig.h"
-#include "tools/download/download_window.h"
+#include "tools/download/download_tool_window.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -27,8 +27,8 @@ QString getText(const QString& name) {
 }
 
 // Runs the tool as its program does: the window starts the batch by itself.
-int runTool(ftp::FtpClient& client, const QString& listPath, ui::MessageBoxes& notices) {
-    return download::runDownloadWindow(client, listPath, notices);
+int runTool(ftp::FtpClient& client, const QString& listPath, MessageBoxes& notices) {
+    return download::runDownloadToolWindow(client, listPath, notices);
 }
 
 // The same, for a run that must show nothing.
@@ -95,7 +95,7 @@ TEST(DownloadTool, AnAccessListIsFinishedOnceAndASecondRunFetchesNothingAgain) {
         ASSERT_EQ(notices.shown.size(), 1);
         EXPECT_TRUE(notices.shown[0].contains(QStringLiteral("cannot be changed")));
         EXPECT_TRUE(notices.shown[0].contains(QStringLiteral("DownFile2.mdb.done")));
-        EXPECT_EQ(notices.icons, QList<ui::Icon>{ui::Icon::Information});
+        EXPECT_EQ(notices.icons, QList<Icon>{Icon::Information});
         EXPECT_TRUE(notices.pointerWasDefault);
     } else {
         EXPECT_EQ(rig.listed(kList, kTable), QStringList{QStringLiteral("later.jpg")});

@@ -1,7 +1,7 @@
 #include "common/core/deployment_config.h"
 #include "common/platform/tool_window.h"
 #include "tests/tools/tool_rig.h"
-#include "tools/download/download_window.h"
+#include "tools/download/download_tool_window.h"
 #include "tools/ftp/batch_window.h"
 #include "tools/ftp/file_name.h"
 #include "tools/ftp/ftp_settings.h"
@@ -15,12 +15,12 @@ using namespace zentrova;
 
 namespace {
 
-class UnexpectedErrorReport final : public ui::MessageBoxes {
+class UnexpectedErrorReport final : public MessageBoxes {
 public:
-    void show(const QString& text, const QString&, ui::Icon) override {
+    void show(const QString& text, const QString&, Icon) override {
         ADD_FAILURE() << text.toStdString();
     }
-    bool askYesNo(const QString& text, const QString&, ui::Icon) override {
+    bool askYesNo(const QString& text, const QString&, Icon) override {
         ADD_FAILURE() << text.toStdString();
         return false;
     }

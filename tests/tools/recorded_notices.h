@@ -9,20 +9,20 @@ namespace zentrova::test {
 
 // Stands in for the tools' notice boxes: writes down each box ("title | text")
 // and whether the hourglass was gone when it came. The tools never ask.
-class RecordedNotices final : public ui::MessageBoxes {
+class RecordedNotices final : public MessageBoxes {
 public:
-    void show(const QString& text, const QString& title, ui::Icon icon) override {
+    void show(const QString& text, const QString& title, Icon icon) override {
         shown << title + QStringLiteral(" | ") + text;
         icons << icon;
         pointerWasDefault = !platform::waitPointerShown();
     }
-    bool askYesNo(const QString& text, const QString&, ui::Icon) override {
+    bool askYesNo(const QString& text, const QString&, Icon) override {
         asked << text;
         return false;
     }
 
     QStringList shown;
-    QList<ui::Icon> icons;
+    QList<Icon> icons;
     QStringList asked;
     bool pointerWasDefault = false;
 };

@@ -22,7 +22,7 @@ namespace {
 const QString kList = QStringLiteral("SENDFILE_2016.mdb");
 const QString kTable = QStringLiteral("SENDFILE");
 
-int runTool(ftp::FtpClient& client, const QString& listPath, ui::MessageBoxes& report) {
+int runTool(ftp::FtpClient& client, const QString& listPath, MessageBoxes& report) {
     return remove::runRemoveWindow(client, listPath, report);
 }
 
@@ -125,7 +125,7 @@ TEST(Remover, MissingListFileIsReportedWithItsNumberThenStops) {
     EXPECT_TRUE(report.shown[0].contains(QStringLiteral("Error 2:\r\n\r\n")));
     EXPECT_TRUE(report.shown[0].contains(QStringLiteral("missing")));
     EXPECT_TRUE(report.pointerWasDefault);
-    EXPECT_EQ(report.icons, QList<ui::Icon>{ui::Icon::Critical});
+    EXPECT_EQ(report.icons, QList<Icon>{Icon::Critical});
     EXPECT_TRUE(client.calls.isEmpty());
 }
 

@@ -1,5 +1,5 @@
 #include "common/platform/tool_window.h"
-#include "tools/download/download_window.h"
+#include "tools/download/download_tool_window.h"
 #include "tools/remove/remove_window.h"
 
 #include <QProcess>

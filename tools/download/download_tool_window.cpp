@@ -1,4 +1,4 @@
-#include "tools/download/download_window.h"
+#include "tools/download/download_tool_window.h"
 
 #include "tools/download/download_batch.h"
 
@@ -8,7 +8,7 @@ ftp::WindowLook windowLook() {
     return {QStringLiteral("Sound Files Download..."), QSize(13, 17)};
 }
 
-int runDownloadWindow(ftp::FtpClient& client, const QString& listPath, ui::MessageBoxes& messages) {
+int runDownloadToolWindow(ftp::FtpClient& client, const QString& listPath, MessageBoxes& messages) {
     return ftp::runBatchInWindow(
         windowLook(), [&] { return runDownloadBatch(client, listPath); }, messages);
 }

@@ -11,6 +11,6 @@ ftp::WindowLook windowLook();
 
 // Shows the window, which runs the batch by itself; what the user must be
 // told is shown once the window has closed. Gives the exit code.
-int runDownloadWindow(ftp::FtpClient& client, const QString& listPath, ui::MessageBoxes& messages);
+int runDownloadToolWindow(ftp::FtpClient& client, const QString& listPath, MessageBoxes& messages);
 
 } // namespace zentrova::download

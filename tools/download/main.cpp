@@ -3,7 +3,7 @@
 #include "common/core/failure.h"
 #include "common/core/notice_boxes.h"
 #include "tools/download/download_batch.h"
-#include "tools/download/download_window.h"
+#include "tools/download/download_tool_window.h"
 #include "tools/ftp/batch_window.h"
 #include "tools/ftp/download_client.h"
 
@@ -25,7 +25,7 @@ int main(int argc, char** argv) {
         beginProgram(app, QStringLiteral("Fennimo_2016_Down"),
                      QStringLiteral("Downloads the listed picture files by FTP."));
 
-    ui::NoticeBoxes messages(QCoreApplication::applicationName());
+    NoticeBoxes messages(QCoreApplication::applicationName());
     std::unique_ptr<ftp::DownloadClient> client;
     QString listPath;
     try {
@@ -38,5 +38,5 @@ int main(int argc, char** argv) {
         logFailure(Failure::from(error));
         return 1;
     }
-    return download::runDownloadWindow(*client, listPath, messages);
+    return download::runDownloadToolWindow(*client, listPath, messages);
 }

@@ -33,18 +33,18 @@ void BatchWindow::onTick() {
 
 void BatchWindow::send() {
     {
-        const ui::WaitCursor wait;
+        const WaitCursor wait;
         result_ = batch_();
     }
     loop_.quit();
 }
 
 void installToolPointer() {
-    ui::WaitCursor::setPointer(
+    WaitCursor::setPointer(
         {[] { platform::showWaitPointer(true); }, [] { platform::showWaitPointer(false); }});
 }
 
-int runBatchInWindow(WindowLook look, std::function<BatchEnd()> batch, ui::MessageBoxes& messages) {
+int runBatchInWindow(WindowLook look, std::function<BatchEnd()> batch, MessageBoxes& messages) {
     BatchEnd end;
     BatchWindow window(std::move(look), [&] {
         end = batch();

@@ -46,7 +46,7 @@ private:
 
 // A tool's whole run: its window runs the batch, then, with the window
 // closed, the user is told how the batch ended. Returns the exit code.
-int runBatchInWindow(WindowLook look, std::function<BatchEnd()> batch, ui::MessageBoxes& messages);
+int runBatchInWindow(WindowLook look, std::function<BatchEnd()> batch, MessageBoxes& messages);
 
 // Lets WaitCursor show the hourglass over the tool's window; each tool calls
 // it once at start.

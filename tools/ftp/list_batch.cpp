@@ -164,11 +164,11 @@ BatchEnd endOf(const ListBatchPlan& plan, const BatchSummary& summary) {
     return end;
 }
 
-void tellUser(const BatchEnd& end, ui::MessageBoxes& messages) {
+void tellUser(const BatchEnd& end, MessageBoxes& messages) {
     if (end.journalNotice)
-        messages.show(*end.journalNotice, QString(), ui::Icon::Information);
+        messages.show(*end.journalNotice, QString(), Icon::Information);
     if (end.error)
-        messages.showFailure(*end.error, QString(), ui::Icon::Critical);
+        messages.showFailure(*end.error, QString(), Icon::Critical);
 }
 
 } // namespace zentrova::ftp

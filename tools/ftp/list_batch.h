@@ -48,6 +48,6 @@ struct BatchEnd {
 BatchEnd endOf(const ListBatchPlan& plan, const BatchSummary& summary);
 
 // Shows the batch's notices, the hourglass released first.
-void tellUser(const BatchEnd& end, ui::MessageBoxes& messages);
+void tellUser(const BatchEnd& end, MessageBoxes& messages);
 
 } // namespace zentrova::ftp

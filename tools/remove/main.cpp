@@ -23,7 +23,7 @@ int main(int argc, char** argv) {
         beginProgram(app, QStringLiteral("Swepto_2016"),
                      QStringLiteral("Deletes the listed files on the FTP server."));
 
-    ui::NoticeBoxes messages(QCoreApplication::applicationName());
+    NoticeBoxes messages(QCoreApplication::applicationName());
     std::unique_ptr<ftp::DeleteClient> client;
     QString listPath;
     try {

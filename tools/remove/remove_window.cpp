@@ -10,11 +10,11 @@ ftp::WindowLook windowLook() {
     return {QStringLiteral("Form1"), QSize(13, 15)};
 }
 
-void showErrorReport(ui::MessageBoxes& messages, const Failure& report) {
-    messages.showFailure(report, QCoreApplication::applicationName(), ui::Icon::Critical);
+void showErrorReport(MessageBoxes& messages, const Failure& report) {
+    messages.showFailure(report, QCoreApplication::applicationName(), Icon::Critical);
 }
 
-int runRemoveWindow(ftp::FtpClient& client, const QString& listPath, ui::MessageBoxes& messages) {
+int runRemoveWindow(ftp::FtpClient& client, const QString& listPath, MessageBoxes& messages) {
     return ftp::runBatchInWindow(
         windowLook(), [&] { return runRemoveBatch(client, listPath); }, messages);
 }

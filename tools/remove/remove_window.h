@@ -11,10 +11,10 @@ namespace zentrova::remove {
 ftp::WindowLook windowLook();
 
 // Shows an error report with the default pointer; the program then ends.
-void showErrorReport(ui::MessageBoxes& messages, const Failure& report);
+void showErrorReport(MessageBoxes& messages, const Failure& report);
 
 // Shows the window, which runs the batch by itself; an error that stopped
 // it is reported once the window has closed. Gives the exit code.
-int runRemoveWindow(ftp::FtpClient& client, const QString& listPath, ui::MessageBoxes& messages);
+int runRemoveWindow(ftp::FtpClient& client, const QString& listPath, MessageBoxes& messages);
 
 } // namespace zentrova::remove

@@ -1,11 +1,11 @@
-#include "common/platform/sound_output.h"
+#include "common/sound/wave/sound_output.h"
 
 #include <QAudioSink>
 #include <QIODevice>
 #include <QTimer>
 #include <cstring>
 
-namespace zentrova::platform {
+namespace zentrova::sound {
 
 // The samples of a sound, then silence without end.
 class SoundThenSilence final : public QIODevice {
@@ -99,4 +99,4 @@ void SoundOutput::stop() {
         sink_->stop();
 }
 
-} // namespace zentrova::platform
+} // namespace zentrova::sound

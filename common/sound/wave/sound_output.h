@@ -1,7 +1,7 @@
 #pragma once
 
-#include "common/platform/wave.h"
-#include "common/platform/wave_file.h"
+#include "common/sound/wave/wave.h"
+#include "common/sound/wave/wave_file.h"
 
 #include <QAudioDevice>
 #include <QObject>
@@ -9,7 +9,7 @@
 class QAudioSink;
 class QTimer;
 
-namespace zentrova::platform {
+namespace zentrova::sound {
 
 class SoundThenSilence;
 
@@ -30,7 +30,7 @@ public:
     void stop();
 
 Q_SIGNALS:
-    void finished(zentrova::platform::WavePlayback outcome);
+    void finished(zentrova::sound::WavePlayback outcome);
 
 private:
     void check();
@@ -46,4 +46,4 @@ private:
     bool done_ = false;
 };
 
-} // namespace zentrova::platform
+} // namespace zentrova::sound

@@ -1,14 +1,14 @@
-#include "common/platform/wave.h"
+#include "common/sound/wave/wave.h"
 
-#include "common/platform/sound_output.h"
-#include "common/platform/wave_file.h"
+#include "common/sound/wave/sound_output.h"
+#include "common/sound/wave/wave_file.h"
 
 #include <QCoreApplication>
 #include <QMediaDevices>
 #include <QThread>
 #include <atomic>
 
-namespace zentrova::platform {
+namespace zentrova::sound {
 namespace {
 
 // Plays in a thread of its own while this thread waits; only paint
@@ -53,4 +53,4 @@ WavePlayback playWaveFile(const QString& hostPath, bool wait) {
     return WavePlayback::Started;
 }
 
-} // namespace zentrova::platform
+} // namespace zentrova::sound

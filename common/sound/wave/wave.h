@@ -1,10 +1,10 @@
 #pragma once
 
-#include "common/platform/sound.h"
+#include "common/sound/sound.h"
 
 #include <QString>
 
-namespace zentrova::platform {
+namespace zentrova::sound {
 
 // Plays a wave file through the default output. With wait, returns when the
 // device has played the sound to its end; meanwhile windows repaint but no
@@ -13,4 +13,4 @@ namespace zentrova::platform {
 // that cannot be played it returns at once.
 WavePlayback playWaveFile(const QString& hostPath, bool wait);
 
-} // namespace zentrova::platform
+} // namespace zentrova::sound

@@ -1,11 +1,11 @@
-#include "common/platform/wave_device.h"
+#include "common/sound/wave/wave_device.h"
 
-#include "common/platform/sound_output.h"
+#include "common/sound/wave/sound_output.h"
 
 #include <QAudioSource>
 #include <QMediaDevices>
 
-namespace zentrova::platform {
+namespace zentrova::sound {
 namespace {
 
 // The file's own format where the microphone gives it, else the
@@ -104,4 +104,4 @@ bool MultimediaWaveDevice::play() {
     return true;
 }
 
-} // namespace zentrova::platform
+} // namespace zentrova::sound

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "common/platform/sound.h"
-#include "common/platform/wave_file.h"
+#include "common/sound/sound.h"
+#include "common/sound/wave/wave_file.h"
 
 #include <QObject>
 #include <QString>
@@ -10,7 +10,7 @@
 class QAudioSource;
 class QIODevice;
 
-namespace zentrova::platform {
+namespace zentrova::sound {
 
 class SoundOutput;
 
@@ -50,4 +50,4 @@ private:
     std::unique_ptr<SoundOutput> output_;
 };
 
-} // namespace zentrova::platform
+} // namespace zentrova::sound

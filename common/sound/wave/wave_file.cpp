@@ -1,8 +1,8 @@
-#include "common/platform/wave_file.h"
+#include "common/sound/wave/wave_file.h"
 
 #include <QtEndian>
 
-namespace zentrova::platform {
+namespace zentrova::sound {
 namespace {
 
 constexpr int kHeaderBytes = 44;
@@ -127,4 +127,4 @@ void WaveWriter::close() {
         file_.close();
 }
 
-} // namespace zentrova::platform
+} // namespace zentrova::sound

@@ -6,7 +6,7 @@
 #include <QString>
 #include <optional>
 
-namespace zentrova::platform {
+namespace zentrova::sound {
 
 // The sample layout of a PCM wave file.
 struct PcmFormat {
@@ -56,4 +56,4 @@ private:
     qint64 dataBytes_ = 0;
 };
 
-} // namespace zentrova::platform
+} // namespace zentrova::sound

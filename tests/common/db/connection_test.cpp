@@ -548,7 +548,7 @@ TEST_F(SqliteServer, ProgramEndClosesConnectionsBeforeLeaving) {
         {
             auto inUse = open();
             inUse.execute(QStringLiteral("insert into t values (1)"));
-            zentrova::ui::ProcessEnd().end();
+            zentrova::ProcessEnd().end();
         },
         ::testing::ExitedWithCode(0), "");
     EXPECT_FALSE(QFile::exists(path_ + QStringLiteral("-wal")));

@@ -19,7 +19,7 @@ using zentrova::test::LoopbackSite;
 using zentrova::test::RecordingMessageBoxes;
 using zentrova::test::SiteResponse;
 using zentrova::test::TempFolder;
-using zentrova::web::WebDownloadWindow;
+using zentrova::web::DownloadWindow;
 
 namespace {
 
@@ -101,9 +101,9 @@ protected:
         return QString::fromUtf8(file.readAll());
     }
 
-    WebDownloadWindow windowOn(const LoopbackSite& site) {
-        return WebDownloadWindow(kZentrovaLook, {site.base(), downloads_.path()}, messages_,
-                                 desktop_, WebDownloadWindow::defaultModuleFolders());
+    DownloadWindow windowOn(const LoopbackSite& site) {
+        return DownloadWindow(kZentrovaLook, {site.base(), downloads_.path()}, messages_, desktop_,
+                              DownloadWindow::defaultModuleFolders());
     }
 
     TempFolder log_;
@@ -146,7 +146,7 @@ TEST_F(DownloadWindowTest, EachShowingOpensItsOwnAddressInAFixedModalWindow) {
     LoopbackSite site(
         {{QStringLiteral("/download/C_Zentrova_Main.html"), QStringLiteral("Full")},
          {QStringLiteral("/download/C_Zentrova_Main_Patch.html"), QStringLiteral("Patch")}});
-    WebDownloadWindow window(kNuvatekLook, {site.base(), QString()}, messages_);
+    DownloadWindow window(kNuvatekLook, {site.base(), QString()}, messages_);
     BrowserUser user;
 
     const QString full = site.base() + QStringLiteral("download/C_Zentrova_Main.html");
@@ -178,7 +178,7 @@ TEST_F(DownloadWindowTest, EachShowingOpensItsOwnAddressInAFixedModalWindow) {
 
 TEST_F(DownloadWindowTest, TheBaseAddressOpensTheHomePage) {
     LoopbackSite site({{QStringLiteral("/"), QStringLiteral("Nuvatek Home")}});
-    WebDownloadWindow window(kZentrovaLook, {site.base(), QString()}, messages_);
+    DownloadWindow window(kZentrovaLook, {site.base(), QString()}, messages_);
     BrowserUser user;
 
     window.showModal(site.base());
@@ -197,7 +197,7 @@ TEST_F(DownloadWindowTest, DownloadsAreSavedWholeBesideEarlierFilesAndStartOnlyA
                 pageFollowing(QStringLiteral("/files/Writing_setup.exe")));
     site.answer(QStringLiteral("/files/Writing_setup.exe"), SiteResponse::file(installer));
     downloads_.write(QStringLiteral("Writing_setup.exe"), "kept from before");
-    WebDownloadWindow downloads = windowOn(site);
+    DownloadWindow downloads = windowOn(site);
 
     for (std::size_t showing = 0; showing < 2; ++showing) {
         BrowserUser user([&](const QSignalSpy&) {
@@ -248,8 +248,8 @@ TEST_F(DownloadWindowTest, ADownloadThatDoesNotCompleteLeavesNoFileAndSaysWhy) {
                     SiteResponse::file(installerBytes(8 * 1024 * 1024), c.ending));
         RecordingMessageBoxes messages;
         messages.setNextAnswer(true); // yes, close the window and cancel the download
-        WebDownloadWindow window(kZentrovaLook, {site.base(), folder.path()}, messages, desktop_,
-                                 WebDownloadWindow::defaultModuleFolders());
+        DownloadWindow window(kZentrovaLook, {site.base(), folder.path()}, messages, desktop_,
+                              DownloadWindow::defaultModuleFolders());
         QString lastWords;
         BrowserUser user([&](const QSignalSpy&) {
             if (c.user == User::ClosesTheWindow)
@@ -294,7 +294,7 @@ TEST_F(DownloadWindowTest, APageAskingForANewWindowGetsItInTheSameWindow) {
         LoopbackSite site({{QStringLiteral("/download/other.html"), QStringLiteral("Other")}});
         site.answer(QStringLiteral("/download/C_Writing.html"), c.page);
         const QString other = site.base() + QStringLiteral("download/other.html");
-        WebDownloadWindow downloads = windowOn(site);
+        DownloadWindow downloads = windowOn(site);
         BrowserUser user([&](const QSignalSpy&) {
             return inWindow<QObject>("Web1")->property("title").toString() ==
                    QLatin1String("Other");
@@ -320,9 +320,9 @@ TEST_F(DownloadWindowTest, APageThatCannotBeHadShowsALocalPageWhoseRetryLoadsItO
         std::unique_ptr<LoopbackSite> site;
         if (c.listening)
             site = std::make_unique<LoopbackSite>(QMap<QString, QString>{}, false, port);
-        WebDownloadWindow window(
-            kZentrovaLook, {QStringLiteral("http://127.0.0.1:%1/").arg(port), downloads_.path()},
-            messages_, desktop_, WebDownloadWindow::defaultModuleFolders());
+        DownloadWindow window(kZentrovaLook,
+                              {QStringLiteral("http://127.0.0.1:%1/").arg(port), downloads_.path()},
+                              messages_, desktop_, DownloadWindow::defaultModuleFolders());
         QString shown;
         BrowserUser user([&](const QSignalSpy& loads) {
             auto* page = inWindow<QWidget>("unreachablePage");
@@ -353,7 +353,7 @@ TEST_F(DownloadWindowTest, APageThatCannotBeHadShowsALocalPageWhoseRetryLoadsItO
 
 TEST_F(DownloadWindowTest, APageThatIsClosedWhileLoadingLetsTheWindowClose) {
     LoopbackSite silent({}, true);
-    WebDownloadWindow downloads = windowOn(silent);
+    DownloadWindow downloads = windowOn(silent);
     BrowserUser impatient([&](const QSignalSpy&) { return silent.requests() > 0; });
     downloads.showModal(silent.base());
     EXPECT_EQ(impatient.seen().size(), 1u);
@@ -378,7 +378,7 @@ TEST_F(DownloadWindowTest, AddressesOutsideTheVendorSiteAreNeverOpened) {
         {"another site", elsewhere, true},
         {"an unknown scheme", QStringLiteral("zentrova-test:open"), false},
     };
-    WebDownloadWindow downloads = windowOn(site);
+    DownloadWindow downloads = windowOn(site);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         site.answer(QStringLiteral("/download/C_Writing.html"),
@@ -430,19 +430,18 @@ TEST(DownloadWindowFallback, WithoutTheBrowserModuleThePageOpensInTheSystemBrows
     const struct {
         const TempFolder* modules;
         bool browserOpens;
-        zentrova::ui::Icon icon;
+        zentrova::Icon icon;
     } cases[] = {
-        {&empty, true, zentrova::ui::Icon::Information},
-        {&broken, true, zentrova::ui::Icon::Information},
-        {&empty, false, zentrova::ui::Icon::Error},
+        {&empty, true, zentrova::Icon::Information},
+        {&broken, true, zentrova::Icon::Information},
+        {&empty, false, zentrova::Icon::Error},
     };
     for (const auto& c : cases) {
         RecordingMessageBoxes messages;
         RecordingDesktop desktop;
         desktop.browserOpens = c.browserOpens;
-        WebDownloadWindow window(kNuvatekLook,
-                                 {QStringLiteral("http://vendor.example/"), QString()}, messages,
-                                 desktop, {c.modules->path()});
+        DownloadWindow window(kNuvatekLook, {QStringLiteral("http://vendor.example/"), QString()},
+                              messages, desktop, {c.modules->path()});
         window.showModal(address);
 
         EXPECT_EQ(desktop.browsed, std::vector<QString>{address});
