@@ -1,0 +1,3 @@
+int linkProbe() {
+    return 0;
+}
