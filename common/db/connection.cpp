@@ -1,26 +1,14 @@
 #include "common/db/connection.h"
 
 #include "common/core/bound_value.h"
-#include "common/core/end_steps.h"
 #include "common/core/secret_mask.h"
+#include "common/db/connection_pool.h"
 #include "common/db/odbc_handles.h"
 
-#include <QElapsedTimer>
-#include <QRegularExpression>
-#include <QTimeZone>
 #include <algorithm>
-#include <atomic>
-#include <cmath>
-#include <deque>
-#include <iterator>
-#include <map>
-#include <mutex>
-#include <set>
 #include <stdexcept>
 
 namespace zentrova::db {
-
-// ---------------------------------------------------------------- DbError
 
 namespace {
 
@@ -35,116 +23,6 @@ DbError::DbError(const QString& role, const QString& server, const QString& mess
     : Error(FailureKind::Server, errorText(role, server, message)), role_(role), server_(server),
       message_(message), outcome_(outcome), reason_(reason) {}
 
-// ---------------------------------------------------------------- Row
-
-Row::Row(std::shared_ptr<const std::vector<QString>> names, std::vector<QVariant> values)
-    : names_(std::move(names)), values_(std::move(values)) {}
-
-namespace {
-
-qsizetype fieldIndex(const std::vector<QString>& names, const QString& name) {
-    for (size_t i = 0; i < names.size(); ++i)
-        if (names[i].compare(name, Qt::CaseInsensitive) == 0)
-            return qsizetype(i);
-    return -1;
-}
-
-} // namespace
-
-bool Row::has(const QString& name) const {
-    return names_ && fieldIndex(*names_, name) >= 0;
-}
-
-QVariant Row::value(const QString& name) const {
-    const qsizetype i = names_ ? fieldIndex(*names_, name) : -1;
-    if (i < 0 || size_t(i) >= values_.size())
-        throw std::out_of_range(
-            QStringLiteral("The result has no field \"%1\".").arg(name).toStdString());
-    return values_[size_t(i)];
-}
-
-QString Row::text(const QString& name) const {
-    const QVariant v = value(name);
-    return v.isValid() ? v.toString() : QString();
-}
-
-bool Row::isNull(const QString& name) const {
-    return !value(name).isValid();
-}
-
-long long Row::integer(const QString& name, long long fallback) const {
-    const QVariant v = value(name);
-    if (!v.isValid())
-        return fallback;
-    const QString t = v.toString().trimmed();
-    bool ok = false;
-    const long long whole = t.toLongLong(&ok);
-    if (ok)
-        return whole;
-    // A decimal or money column arrives as "12.0000".
-    const double d = t.toDouble(&ok);
-    if (ok && std::isfinite(d) && d == std::trunc(d) && std::fabs(d) < 9.2e18)
-        return static_cast<long long>(d);
-    return fallback;
-}
-
-QDateTime Row::dateTime(const QString& name) const {
-    const QVariant v = value(name);
-    if (!v.isValid())
-        return {};
-    // "yyyy-MM-dd[ HH:mm[:ss[.fffffff]]]" (also with "T"), SQL Server's
-    // unseparated "yyyyMMdd HH:mm:ss", and a datetimeoffset's " +09:00".
-    static const QRegularExpression re(QStringLiteral(
-        R"(^\s*(\d{4})-?(\d{2})-?(\d{2})(?:[ T](\d{1,2}):(\d{2})(?::(\d{2})(?:[.,](\d+))?)?)"
-        R"((?:\s*(Z|([+-])(\d{2}):?(\d{2})))?)?\s*$)"));
-    const auto m = re.match(v.toString());
-    if (!m.hasMatch())
-        return {};
-    const QDate date(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
-    if (!date.isValid())
-        return {};
-    if (m.capturedLength(4) == 0)
-        return QDateTime(date, QTime(0, 0));
-    const QString fraction = (m.captured(7) + QStringLiteral("000")).left(3);
-    const QTime time(m.captured(4).toInt(), m.captured(5).toInt(), m.captured(6).toInt(),
-                     fraction.toInt());
-    if (!time.isValid())
-        return {};
-    if (m.capturedLength(8) > 0) {
-        int offset = m.captured(10).toInt() * 3600 + m.captured(11).toInt() * 60;
-        if (m.captured(9) == u"-")
-            offset = -offset;
-        return QDateTime(date, time, QTimeZone(offset));
-    }
-    return QDateTime(date, time);
-}
-
-// ---------------------------------------------------------------- Stats
-
-namespace {
-
-std::atomic<long long> statPhysical{0};
-std::atomic<long long> statOpens{0};
-std::atomic<long long> statStatements{0};
-
-} // namespace
-
-Stats stats() {
-    Stats s;
-    s.physicalConnections = statPhysical.load();
-    s.opens = statOpens.load();
-    s.statements = statStatements.load();
-    return s;
-}
-
-void resetStats() {
-    statPhysical = 0;
-    statOpens = 0;
-    statStatements = 0;
-}
-
-// ---------------------------------------------------------------- the pool
-
 namespace {
 
 using odbc::fromWide;
@@ -158,169 +36,6 @@ QString errorMessage(const QString& what, const QString& driverText, const QStri
         message += QStringLiteral(": ") + maskSecrets(driverText, password);
     return hidePassword(message, password);
 }
-
-// The environment handle lives for the whole process; physical connections
-// are kept per ODBC string while idle.
-class Pool {
-public:
-    static Pool& instance() {
-        static Pool* pool = new Pool; // never destroyed: Connections may outlive statics
-        return *pool;
-    }
-
-    SQLHENV env() {
-        std::lock_guard lock(mutex_);
-        if (!env_) {
-            SQLHENV env = SQL_NULL_HENV;
-            if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &env)))
-                throw std::runtime_error("The ODBC driver manager could not be initialised.");
-            // Without ODBC 3 behaviour the drivers report other states and
-            // dates, so a refusal is an error, not a detail.
-            if (!SQL_SUCCEEDED(SQLSetEnvAttr(env, SQL_ATTR_ODBC_VERSION,
-                                             reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0))) {
-                SQLFreeHandle(SQL_HANDLE_ENV, env);
-                throw std::runtime_error(
-                    "The ODBC driver manager refused ODBC 3 behaviour (SQL_ATTR_ODBC_VERSION).");
-            }
-            env_ = env;
-            // A program that ends through std::_Exit logs out first.
-            end_steps::add(&Connection::closeAllBeforeEnd);
-        }
-        return env_;
-    }
-
-    struct Idle {
-        SQLHDBC dbc;
-        Dialect::Kind kind;
-        qint64 since; // ms on the monotonic clock
-        int keepSeconds;
-    };
-
-    // An idle connection for this string, if one is kept and still usable.
-    // It counts as in use until it is given back or dropped.
-    bool take(const QString& odbcString, SQLHDBC& dbc, Dialect::Kind& kind) {
-        std::vector<SQLHDBC> stale;
-        bool found = false;
-        {
-            std::lock_guard lock(mutex_);
-            auto it = idle_.find(odbcString);
-            if (it != idle_.end()) {
-                auto& list = it->second;
-                while (!list.empty() && !found) {
-                    Idle entry = list.back();
-                    list.pop_back();
-                    if (clock_.elapsed() - entry.since > qint64(entry.keepSeconds) * 1000) {
-                        stale.push_back(entry.dbc);
-                        continue;
-                    }
-                    dbc = entry.dbc;
-                    kind = entry.kind;
-                    found = true;
-                    inUse_.insert(dbc);
-                }
-                if (list.empty())
-                    idle_.erase(it);
-            }
-        }
-        for (SQLHDBC d : stale)
-            odbc::disconnectAndFree(d);
-        if (found && odbc::isDead(dbc)) {
-            drop(dbc);
-            return take(odbcString, dbc, kind);
-        }
-        return found;
-    }
-
-    // A physical connection just made; it is in use.
-    void adopt(SQLHDBC dbc) {
-        std::lock_guard lock(mutex_);
-        inUse_.insert(dbc);
-    }
-
-    void give(const QString& odbcString, SQLHDBC dbc, Dialect::Kind kind, int keepSeconds) {
-        SQLHDBC surplus = SQL_NULL_HDBC;
-        {
-            std::lock_guard lock(mutex_);
-            if (inUse_.erase(dbc) == 0)
-                return; // closed already by closeAll before the end
-            if (closed_ || keepSeconds <= 0) {
-                surplus = dbc;
-            } else {
-                auto& list = idle_[odbcString];
-                list.push_back(Idle{dbc, kind, clock_.elapsed(), keepSeconds});
-                // A connection and one opened inside it (all roles may name one
-                // server) are kept; anything beyond that is closed.
-                if (list.size() > kKeepPerString) {
-                    surplus = list.front().dbc;
-                    list.pop_front();
-                }
-            }
-        }
-        if (surplus)
-            odbc::disconnectAndFree(surplus);
-    }
-
-    // A connection that is not to be reused.
-    void drop(SQLHDBC dbc) {
-        {
-            std::lock_guard lock(mutex_);
-            if (inUse_.erase(dbc) == 0)
-                return;
-        }
-        odbc::disconnectAndFree(dbc);
-    }
-
-    // Idle connections always; those in use too when the program ends.
-    // A connection closed here is not given back later.
-    void closeAll(bool inUseToo) {
-        std::map<QString, std::deque<Idle>> all;
-        std::set<SQLHDBC> busy;
-        {
-            std::lock_guard lock(mutex_);
-            all.swap(idle_);
-            if (inUseToo)
-                busy.swap(inUse_);
-        }
-        for (auto& [key, list] : all)
-            for (const Idle& entry : list)
-                odbc::disconnectAndFree(entry.dbc);
-        for (SQLHDBC dbc : busy)
-            odbc::disconnectAndFree(dbc);
-    }
-
-    // Static destruction: connections given back later are closed at once.
-    void shutDown() {
-        {
-            std::lock_guard lock(mutex_);
-            closed_ = true;
-        }
-        closeAll(true);
-    }
-
-private:
-    Pool() { clock_.start(); }
-
-    static constexpr size_t kKeepPerString = 2;
-    std::mutex mutex_;
-    SQLHENV env_ = SQL_NULL_HENV;
-    std::map<QString, std::deque<Idle>> idle_;
-    std::set<SQLHDBC> inUse_;
-    QElapsedTimer clock_;
-    bool closed_ = false;
-};
-
-// Closes the kept connections when the process ends (logging out of a SQL
-// Server politely). Runs before the drivers are unloaded; later returns are
-// closed at once.
-struct PoolCloser {
-    ~PoolCloser() { Pool::instance().shutDown(); }
-} poolCloser;
-
-} // namespace
-
-// ---------------------------------------------------------------- Connection
-
-namespace {
 
 // The values bound to one statement; they must stay in place until it ends.
 struct BoundValue {
@@ -544,7 +259,7 @@ void Connection::Impl::readRows(SQLHSTMT stmt, SQLSMALLINT columns, std::vector<
 }
 
 long long Connection::Impl::run(const QString& sql, const Params& params, std::vector<Row>* rows) {
-    ++statStatements;
+    countStatement();
     const QString head = statementHead(sql);
 
     odbc::Statement stmt(dbc);
@@ -564,7 +279,7 @@ long long Connection::Impl::run(const QString& sql, const Params& params, std::v
 Connection Connection::open(const QString& role, const QString& connectionString,
                             const DriverSettings& driver) {
     const ConnectionString parsed = ConnectionString::parse(connectionString, role);
-    ++statOpens;
+    countOpen();
 
     auto impl = std::make_unique<Impl>();
     impl->role = role;
@@ -616,7 +331,7 @@ Connection Connection::open(const QString& role, const QString& connectionString
                       errorMessage(QStringLiteral("Could not connect"), diag.text, impl->password),
                       connectFailureOutcome(diag), hidePassword(diag.reason, impl->password));
     }
-    ++statPhysical;
+    countPhysicalConnection();
     pool.adopt(dbc);
     impl->dbc = dbc; // from here the Impl closes it
     impl->dialect = Dialect::forDbmsName(odbc::dbmsName(dbc));
