@@ -1,4 +1,4 @@
-#include "tests/support/access_writer.h"
+#include "common/access_writer/access_writer.h"
 
 #include <QFile>
 #include <QStringEncoder>
@@ -44,7 +44,7 @@
 //   Jet 3, whose rows of 256 bytes or more need a jump table we do not write.
 // - Text: UTF-16 without compression in Jet 4; in Jet 3 the bytes of the
 //   writer's code page (Korean Windows: CP949), which the file does not name.
-namespace zentrova::test {
+namespace zentrova::access_writer {
 namespace {
 
 constexpr quint32 kStructureTag = 1625;
@@ -466,4 +466,4 @@ void writeAccessFile(const QString& path, const std::vector<JetTable>& tables,
         throw std::runtime_error("cannot write " + path.toStdString());
 }
 
-} // namespace zentrova::test
+} // namespace zentrova::access_writer

@@ -5,7 +5,7 @@
 #include <QVariant>
 #include <vector>
 
-namespace zentrova::test {
+namespace zentrova::access_writer {
 
 // A table for an Access file made for tests and the demo: text and integer
 // columns only, no indexes.
@@ -35,4 +35,4 @@ QByteArray accessFile(const std::vector<JetTable>& tables,
 void writeAccessFile(const QString& path, const std::vector<JetTable>& tables,
                      AccessFormat format = AccessFormat::Jet4);
 
-} // namespace zentrova::test
+} // namespace zentrova::access_writer

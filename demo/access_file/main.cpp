@@ -1,4 +1,4 @@
-#include "tests/support/access_writer.h"
+#include "common/access_writer/access_writer.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <exception>
 
-using zentrova::test::JetTable;
+using zentrova::access_writer::JetTable;
 
 // Writes an Access (Jet 4) file for the demo, as the course installers and
 // the program that fills the FTP lists would:
@@ -46,7 +46,7 @@ int main(int argc, char** argv) {
         tables.push_back(table);
     }
     try {
-        zentrova::test::writeAccessFile(args[1], tables);
+        zentrova::access_writer::writeAccessFile(args[1], tables);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "%s\n", e.what());
         return 1;

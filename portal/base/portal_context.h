@@ -104,7 +104,6 @@ public:
     int ScreenWidthPx = 0;
     int ScreenHeightPx = 0;
     CurrentCourse currentCourse;
-    QString downloadAddress;
     // A screen-theme picture the update check gave the program menu before
     // login; the menu's next showing takes it, later showings do not.
     QString pendingMenuBackground;

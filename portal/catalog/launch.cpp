@@ -117,8 +117,7 @@ void showDownloadPage(PortalContext& context, const QString& page) {
             QString(), Icon::Critical);
         return;
     }
-    context.downloadAddress = context.pageAddress(page);
-    context.services.pageWindow->showModal(context.downloadAddress);
+    context.services.pageWindow->showModal(context.pageAddress(page));
 }
 
 namespace {

@@ -1,7 +1,7 @@
 #include "tests/support/version_files.h"
 
+#include "common/access_writer/access_writer.h"
 #include "common/localdb/local_database.h"
-#include "tests/support/access_writer.h"
 
 #include <QDir>
 #include <QFileInfo>

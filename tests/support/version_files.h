@@ -1,11 +1,15 @@
 #pragma once
 
-#include "tests/support/access_writer.h"
+#include "common/access_writer/access_writer.h"
 
 #include <QString>
 #include <QStringList>
 
 namespace zentrova::test {
+
+using access_writer::AccessFormat;
+using access_writer::JetTable;
+using access_writer::writeAccessFile;
 
 // The kinds of local database file the programs meet: SQLite, which they
 // write themselves, and the Access files of the course installers and of the

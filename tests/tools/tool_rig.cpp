@@ -1,8 +1,8 @@
 #include "tests/tools/tool_rig.h"
 
+#include "common/access_writer/access_writer.h"
 #include "common/core/activity_log.h"
 #include "common/localdb/local_database.h"
-#include "tests/support/access_writer.h"
 #include "tools/download/download_batch.h"
 #include "tools/ftp/batch_window.h"
 

@@ -1,11 +1,11 @@
-#include "tests/support/access_writer.h"
+#include "common/access_writer/access_writer.h"
 #include "tests/support/temp_env.h"
 
 #include <QProcess>
 #include <gtest/gtest.h>
 
-using zentrova::test::AccessFormat;
-using zentrova::test::JetTable;
+using zentrova::access_writer::AccessFormat;
+using zentrova::access_writer::JetTable;
 
 namespace {
 
@@ -72,7 +72,7 @@ TEST(AccessWriter, MdbtoolsListsTheTablesAndExportsExactlyTheRows) {
         JetTable empty{
             QStringLiteral("SENDFILE"), {{QStringLiteral("FileName"), JetTable::Type::Text}}, {}};
         const QString path = dir.file(QStringLiteral("목록.mdb"));
-        zentrova::test::writeAccessFile(path, {versionTable, list, empty}, format);
+        zentrova::access_writer::writeAccessFile(path, {versionTable, list, empty}, format);
 
         EXPECT_EQ(mdbTool(QStringLiteral("mdb-ver"), {path}), lines(QString::fromLatin1(version)));
         EXPECT_EQ(mdbTool(QStringLiteral("mdb-tables"), {QStringLiteral("-1"), path}),

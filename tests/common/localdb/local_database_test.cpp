@@ -1,5 +1,5 @@
+#include "common/access_writer/access_writer.h"
 #include "common/localdb/local_database.h"
-#include "tests/support/access_writer.h"
 #include "tests/support/held_file.h"
 #include "tests/support/temp_env.h"
 #include "tests/support/version_files.h"
@@ -28,16 +28,17 @@ using zentrova::test::FileFormat;
 // The same list as the program that fills it would write it: SQLite or Access.
 QString writeList(const zentrova::test::TempFolder& dir, FileFormat format,
                   const std::vector<QVariantList>& rows) {
-    using zentrova::test::JetTable;
+    using zentrova::access_writer::JetTable;
     const QString path = dir.file(format == FileFormat::Sqlite ? QStringLiteral("list.db")
                                                                : QStringLiteral("목록.mdb"));
     if (format != FileFormat::Sqlite) {
-        zentrova::test::writeAccessFile(path,
-                                        {{QStringLiteral("picture"),
-                                          {{QStringLiteral("FileName"), JetTable::Type::Text},
-                                           {QStringLiteral("size"), JetTable::Type::Long}},
-                                          rows}},
-                                        format);
+        zentrova::access_writer::writeAccessFile(
+            path,
+            {{QStringLiteral("picture"),
+              {{QStringLiteral("FileName"), JetTable::Type::Text},
+               {QStringLiteral("size"), JetTable::Type::Long}},
+              rows}},
+            format);
         return path;
     }
     auto db = LocalDatabase::create(path);
@@ -134,7 +135,7 @@ TEST(LocalDatabase, AccessFileChangesOnlyWhereTheEngineCan) {
 }
 
 TEST(LocalDatabase, DamagedAccessFilesGiveClearErrors) {
-    using zentrova::test::AccessFormat;
+    using zentrova::access_writer::AccessFormat;
     const struct {
         AccessFormat format;
         int page;
@@ -143,10 +144,11 @@ TEST(LocalDatabase, DamagedAccessFilesGiveClearErrors) {
     for (const auto& [format, page] : formats) {
         SCOPED_TRACE(page);
         zentrova::test::TempFolder dir;
-        const QByteArray good = zentrova::test::accessFile({{QStringLiteral("pversion"),
-                                                             {{QStringLiteral("pversion")}},
-                                                             {{QStringLiteral("V1")}}}},
-                                                           format);
+        const QByteArray good =
+            zentrova::access_writer::accessFile({{QStringLiteral("pversion"),
+                                                  {{QStringLiteral("pversion")}},
+                                                  {{QStringLiteral("V1")}}}},
+                                                format);
         QByteArray catalogGone = good;
         catalogGone.replace(2 * page, page, QByteArray(page, '\x5a'));
         const struct {

@@ -1,7 +1,7 @@
 #include "portal/catalog/course_table.h"
 #include "portal/catalog/launch.h"
 #include "portal/screens/portal_download_look.h"
-#include "tests/portal/portal_fixture.h"
+#include "tests/portal/support/portal_fixture.h"
 #include "tests/support/browser_user.h"
 #include "tests/support/loopback_site.h"
 #include "tests/support/temp_env.h"

@@ -11,8 +11,8 @@
 #include "portal/audio/recording_counter.h"
 #include "portal/base/play_wave.h"
 #include "portal/screens/audio_screens.h"
-#include "tests/portal/audio_files.h"
-#include "tests/portal/portal_fixture.h"
+#include "tests/portal/audio/audio_files.h"
+#include "tests/portal/support/portal_fixture.h"
 #include "tests/support/mouse.h"
 #include "tests/support/sound_server.h"
 

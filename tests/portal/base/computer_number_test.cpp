@@ -1,7 +1,7 @@
 #include "common/platform/volume.h"
 #include "portal/base/computer_number.h"
 #include "portal/base/startup.h"
-#include "tests/portal/portal_fixture.h"
+#include "tests/portal/support/portal_fixture.h"
 
 #include <QDir>
 #include <gtest/gtest.h>

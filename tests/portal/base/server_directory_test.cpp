@@ -1,7 +1,7 @@
 #include "common/db/connection.h"
 #include "portal/base/server_directory.h"
 #include "portal/base/startup.h"
-#include "tests/portal/portal_fixture.h"
+#include "tests/portal/support/portal_fixture.h"
 
 #include <QFile>
 #include <gtest/gtest.h>

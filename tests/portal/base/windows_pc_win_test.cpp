@@ -4,7 +4,7 @@
 #include "common/platform/volume.h"
 #include "portal/base/computer_number.h"
 #include "portal/base/portal_settings.h"
-#include "tests/portal/launch_programs.h"
+#include "tests/portal/catalog/launch_programs.h"
 #include "tests/support/temp_env.h"
 
 #include <windows.h>

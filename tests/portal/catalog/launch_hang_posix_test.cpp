@@ -1,6 +1,6 @@
 #include "common/core/program_starter.h"
 #include "portal/catalog/course_table.h"
-#include "tests/portal/launch_programs.h"
+#include "tests/portal/catalog/launch_programs.h"
 
 #include <QDeadlineTimer>
 #include <QThread>

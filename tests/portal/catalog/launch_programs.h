@@ -1,7 +1,7 @@
 #pragma once
 
 #include "portal/catalog/launch.h"
-#include "tests/portal/portal_fixture.h"
+#include "tests/portal/support/portal_fixture.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>

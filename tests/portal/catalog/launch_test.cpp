@@ -3,8 +3,8 @@
 #include "portal/catalog/course_table.h"
 #include "portal/catalog/launch.h"
 #include "portal/screens/login_screen.h"
-#include "tests/portal/launch_programs.h"
-#include "tests/portal/portal_fixture.h"
+#include "tests/portal/catalog/launch_programs.h"
+#include "tests/portal/support/portal_fixture.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>

@@ -1,9 +1,9 @@
+#include "common/access_writer/access_writer.h"
 #include "common/localdb/local_database.h"
 #include "portal/catalog/course_table.h"
 #include "portal/catalog/installed_versions.h"
 #include "portal/catalog/update_check.h"
-#include "tests/portal/portal_fixture.h"
-#include "tests/support/access_writer.h"
+#include "tests/portal/support/portal_fixture.h"
 #include "tests/support/held_file.h"
 
 #include <gtest/gtest.h>
@@ -155,9 +155,9 @@ TEST(UpdateCheck, ReadsAccessVersionFilesAndSetsAsideAnAccessList) {
         QStringLiteral("C:\\Kestrasoft\\Kestra2013\\Speaking\\pVersion_2016.mdb"),
         {QStringLiteral("V5")}, test::FileFormat::Access);
     // An update list an older installation left as an Access file.
-    using test::JetTable;
+    using access_writer::JetTable;
     const QString listPath = portal::catalog::updateListPath(portal.context());
-    test::writeAccessFile(
+    access_writer::writeAccessFile(
         listPath,
         {{QStringLiteral("corvane_Update"),
           {{QStringLiteral("program")},

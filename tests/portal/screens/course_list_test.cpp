@@ -1,7 +1,7 @@
 #include "common/ui/picture_button.h"
 #include "portal/catalog/course_table.h"
 #include "portal/screens/course_list.h"
-#include "tests/portal/portal_fixture.h"
+#include "tests/portal/support/portal_fixture.h"
 #include "tests/support/mouse.h"
 
 #include <QApplication>

@@ -5,7 +5,7 @@
 #include "portal/screens/help_menu.h"
 #include "portal/screens/login_screen.h"
 #include "portal/screens/update_manager.h"
-#include "tests/portal/portal_fixture.h"
+#include "tests/portal/support/portal_fixture.h"
 #include "tests/support/mouse.h"
 
 #include <QLabel>
@@ -57,7 +57,6 @@ TEST(HelpMenu, EachItemOpensItsPageOrScreen) {
         QTest::mouseClick(menu.picMenu[item.index], Qt::LeftButton);
         ASSERT_EQ(portal.downloads.addresses.size(), 1u);
         EXPECT_EQ(portal.downloads.addresses[0], QLatin1String(item.address));
-        EXPECT_EQ(portal.context().downloadAddress, QLatin1String(item.address));
         EXPECT_EQ(menu.result(), 0); // the menu stays
     }
     EXPECT_EQ(menu.lblCaption[4]->text(), QStringLiteral("Audio"));

@@ -2,7 +2,7 @@
 #include "portal/base/startup.h"
 #include "portal/catalog/course_table.h"
 #include "portal/screens/login_screen.h"
-#include "tests/portal/portal_fixture.h"
+#include "tests/portal/support/portal_fixture.h"
 #include "tests/support/mouse.h"
 
 #include <QDir>

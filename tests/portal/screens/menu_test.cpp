@@ -2,7 +2,7 @@
 #include "portal/catalog/course_table.h"
 #include "portal/screens/course_list.h"
 #include "portal/screens/program_menu.h"
-#include "tests/portal/portal_fixture.h"
+#include "tests/portal/support/portal_fixture.h"
 #include "tests/support/mouse.h"
 
 #include <QApplication>

@@ -4,7 +4,7 @@
 #include "portal/catalog/program_updates.h"
 #include "portal/catalog/update_check.h"
 #include "portal/screens/update_manager.h"
-#include "tests/portal/portal_fixture.h"
+#include "tests/portal/support/portal_fixture.h"
 #include "tests/support/mouse.h"
 
 #include <QDir>
@@ -319,7 +319,6 @@ TEST(UpdateManagerPages, FullAndUpdateButtonsOpenTheRightPage) {
         ASSERT_EQ(portal.downloads.addresses.size(), 1u);
         EXPECT_EQ(portal.downloads.addresses[0],
                   QStringLiteral("http://vendor.test/download/") + QLatin1String(c.page));
-        EXPECT_EQ(portal.context().downloadAddress, portal.downloads.addresses[0]);
         EXPECT_TRUE(portal.messages.boxes.empty());
     }
 }

@@ -1,7 +1,7 @@
 #include "common/localdb/local_database.h"
 #include "portal/base/logout.h"
 #include "portal/session/login_verification.h"
-#include "tests/portal/portal_fixture.h"
+#include "tests/portal/support/portal_fixture.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "tests/portal/portal_fixture.h"
+#include "tests/portal/support/portal_fixture.h"
 
 #include "common/localdb/local_database.h"
 
