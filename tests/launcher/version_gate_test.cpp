@@ -226,10 +226,11 @@ TEST_P(VersionGateTable, OpensThePageTheVersionsCallForThenStartsThePortal) {
     const QByteArray logged = log.readAll();
     EXPECT_FALSE(logged.contains(test::LauncherWorld::secret().toUtf8()));
     if (c.file == VersionFile::AccessUsageMap || c.file == VersionFile::AccessCatalogUsageMap ||
-        c.file == VersionFile::AccessRowsLost)
+        c.file == VersionFile::AccessRowsLost) {
         EXPECT_TRUE(
             logged.contains(world_.portalFile(QStringLiteral("pversion_2014.mdb")).toUtf8()))
             << logged.toStdString();
+    }
 }
 
 // clang-format off
