@@ -84,7 +84,22 @@ void writeLine(QtMsgType type, const QMessageLogContext& context, const QString&
     log.file->flush();
 }
 
+// Qt's Windows platform layer reports, as critical, calls that fail only
+// under wine and change nothing the user sees (scaling a window frame);
+// written down they would open every start's log with a false alarm.
+bool isHarmlessPlatformReport(const QString& text) {
+    static const QLatin1String reports[] = {
+        QLatin1String("EnableNonClientDpiScaling() failed"),
+    };
+    for (const QLatin1String& report : reports)
+        if (text.startsWith(report))
+            return true;
+    return false;
+}
+
 void handler(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+    if (isHarmlessPlatformReport(text))
+        return;
     writeLine(type, context, text);
     // Warnings keep reaching the console as well.
     const QtMessageHandler previous = log().previous;

@@ -1,6 +1,7 @@
 #include "common/core/command_line.h"
 
 #include "common/core/activity_log.h"
+#include "common/platform/console.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -23,6 +24,9 @@ ProgramOptions beginProgram(const QCoreApplication& app, const QString& name,
                                         .arg(QCoreApplication::applicationName()),
                                     QStringLiteral("FILE"));
     parser.addOption(config);
+    // Without a console, Qt shows the answers to --help and --version in a box.
+    if (platform::connectConsoleOutput())
+        qputenv("QT_COMMAND_LINE_PARSER_NO_GUI_MESSAGE_BOXES", "1");
     parser.process(app);
 
     ProgramOptions options;

@@ -102,10 +102,16 @@ QString attribute(const QString& key, const QString& value, Braces style,
 
 bool isMicrosoftDriver(const QString& driverName) {
     static const QRegularExpression re(
-        QStringLiteral(
-            R"(^\s*(ODBC Driver \d+ for SQL Server|SQL Server Native Client [\d.]+)\s*$)"),
+        QStringLiteral(R"(^\s*(ODBC Driver \d+ for SQL Server|SQL Server Native Client [\d.]+|)"
+                       R"(SQL Server)\s*$)"),
         QRegularExpression::CaseInsensitiveOption);
     return re.match(driverName).hasMatch();
+}
+
+// Windows' built-in driver predates the "tcp:" prefix; it is told the
+// protocol by its network library's name instead.
+bool isBuiltInWindowsDriver(const QString& driverName) {
+    return driverName.trimmed().compare(QLatin1String("SQL Server"), Qt::CaseInsensitive) == 0;
 }
 
 QString strippedDataSource(const QString& dataSource) {
@@ -334,8 +340,14 @@ QString ConnectionString::toOdbc(const DriverSettings& driver) const {
     QString out = driverName;
     if (isMicrosoftDriver(driver.sqlServerDriver)) {
         const auto st = Braces::Standard;
-        out += attribute(QStringLiteral("SERVER"),
-                         p.isEmpty() ? address : QStringLiteral("tcp:") + address, st);
+        if (isBuiltInWindowsDriver(driver.sqlServerDriver)) {
+            out += attribute(QStringLiteral("SERVER"), address, st);
+            if (!p.isEmpty())
+                out += QStringLiteral("Network=DBMSSOCN;");
+        } else {
+            out += attribute(QStringLiteral("SERVER"),
+                             p.isEmpty() ? address : QStringLiteral("tcp:") + address, st);
+        }
         if (!initialCatalog.isEmpty())
             out += attribute(QStringLiteral("DATABASE"), initialCatalog, st);
         out += attribute(QStringLiteral("UID"), userId, st);

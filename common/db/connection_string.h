@@ -74,7 +74,8 @@ struct ConnectionString {
     //    FreeTDS 1.4 and later read.
     //  - "ODBC Driver NN for SQL Server" / "SQL Server Native Client NN":
     //    SERVER=tcp:host,port, PWD braced with '}' doubled, plus Encrypt and
-    //    TrustServerCertificate when set.
+    //    TrustServerCertificate when set. Windows' built-in "SQL Server":
+    //    the same with SERVER=host,port;Network=DBMSSOCN (TCP/IP).
     //  - SQLite: DRIVER={SQLite3};Database=<file>;NoCreat=1;Timeout=<ms>; --
     //    the SQLite ODBC driver reads no braces and cuts every character of
     //    the (8-bit) string it receives to one byte, so a path of plain ASCII

@@ -26,6 +26,8 @@ TEST(ActivityLog, RecordsWhatQtLogsMaskedAndWithoutTheSecretsArea) {
     activity_log::message(QStringLiteral("Type Name"), QStringLiteral("Type Name.\r\nsecond line"));
     activity_log::failure(QStringLiteral("brev (h): login failed"), lcDb);
     qWarning("plain warning from anywhere");
+    qCritical("EnableNonClientDpiScaling() failed for HWND 0x1f00 (120)");
+    qCritical("a critical report that stays");
     qCInfo(lcLogin) << "connecting with Provider=sqloledb;Data Source=h;Password={a;b};User Id=u";
     qCWarning(lcSecrets) << "the secret area is off";
     try {
@@ -57,6 +59,8 @@ TEST(ActivityLog, RecordsWhatQtLogsMaskedAndWithoutTheSecretsArea) {
         {"a;b", false},
         {"the secret area is off", false},
         {"after the log closed", false},
+        {"default critical a critical report that stays", true},
+        {"EnableNonClientDpiScaling", false},
     };
     for (const auto& e : expectations)
         EXPECT_EQ(log.contains(QLatin1String(e.text)), e.present) << e.text << "\n"

@@ -107,6 +107,18 @@ TEST(ConnectionString, MicrosoftDriverFormWithEncryption) {
         odbcFor(QStringLiteral("Provider=sqloledb;Data Source=h,1500;User Id=u;Password=p"), plain),
         QStringLiteral("DRIVER={ODBC Driver 17 for SQL Server};SERVER=tcp:h,1500;UID=u;PWD={p};"));
 
+    // Windows' built-in driver: TCP/IP by its network library, encryption kept
+    DriverSettings builtIn;
+    builtIn.sqlServerDriver = QStringLiteral("SQL Server");
+    builtIn.encrypt = QStringLiteral("yes");
+    EXPECT_EQ(odbcFor(QStringLiteral("Provider=sqloledb;Data Source=h,1500;User Id=u;Password=p"),
+                      builtIn),
+              QStringLiteral(
+                  "DRIVER={SQL Server};SERVER=h,1500;Network=DBMSSOCN;UID=u;PWD={p};Encrypt=yes;"));
+    EXPECT_EQ(odbcFor(QStringLiteral("Provider=sqloledb;Data Source=h\\inst;User Id=u;Password=p"),
+                      builtIn),
+              QStringLiteral("DRIVER={SQL Server};SERVER=h\\inst;UID=u;PWD={p};Encrypt=yes;"));
+
     DriverSettings tds;
     tds.sqlServerDriver = QStringLiteral("FreeTDS");
     tds.tdsVersion = QStringLiteral("7.3");
