@@ -4,14 +4,15 @@
 # source packages: Qt 6.4.2 (qtbase: Core Gui Widgets OpenGL Network Test
 # Concurrent, platform plugins "windows", "offscreen", "minimal";
 # qtshadertools and qtmultimedia with the Windows Media Foundation backend),
-# SQLite, libcurl on Schannel, GoogleTest and the mingw runtime DLLs.
+# SQLite, libcurl on Schannel, GoogleTest, MDBTools' libmdb (Access files)
+# and the mingw runtime DLLs.
 #
 #   usage: make-prefix.sh            make the prefix unless it is current
 #          make-prefix.sh STEP...    run only these steps (to resume or redo one)
 #          make-prefix.sh --current  exit 0 when the prefix is current, 1 when not
 #          make-prefix.sh --prefix   print the prefix's folder
 #   steps: apt_packages sources qtbase qtshadertools qtmultimedia gtest sqlite
-#          curl runtime check check_multimedia stamp
+#          curl mdbtools runtime check check_multimedia check_mdbtools stamp
 #   env:   ZENTROVA_WIN_PREFIX  the prefix (default ~/.cache/zentrova/win-prefix-<Qt version>)
 #          ZENTROVA_WIN_WORK    sources, builds, wine prefix (default ~/.cache/zentrova/win-work)
 #          JOBS                 parallel compile jobs (default 2)
@@ -54,7 +55,8 @@ apt_packages() {
   # Tcl (SQLite's amalgamation), GoogleTest's sources, wine and fonts (checks).
   # Packages already installed are left as they are.
   export DEBIAN_FRONTEND=noninteractive
-  apt-get install -y -q --no-install-recommends --no-upgrade \
+  # Another apt-get may hold the package lock: wait for it rather than fail.
+  apt-get install -y -q --no-install-recommends --no-upgrade -o DPkg::Lock::Timeout=600 \
     g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix mingw-w64-x86-64-dev \
     binutils-mingw-w64-x86-64 cmake ninja-build perl python3 dpkg-dev bc xz-utils tcl \
     qt6-base-dev qt6-base-dev-tools qt6-shadertools-dev googletest wine wine64 \
@@ -202,6 +204,55 @@ curl() {
   cmake --install "$B" >/dev/null
 }
 
+mdbtools() {
+  # MDBTools' libmdb (1.0 needs no glib) as a DLL from Debian's source package,
+  # so that a PC without an Access driver reads Access files. Debian has no
+  # iconv for mingw; without one libmdb turns Korean text into '?' or cuts
+  # it, so an iconv of our own over Windows' code pages (iconv/) is built in.
+  # Its sources come from a private apt state of their own: the Qt sources
+  # above stay pinned to bookworm, while the archive here serves MDBTools'
+  # tarballs of the newer suite only (its .dsc may be missing: unpacked by hand).
+  local A=$W/apt-mdbtools B=$W/build-mdbtools S version
+  mkdir -p "$A/parts" "$A/lists/partial" "$A/cache/archives/partial" "$SRC/mdbtools"
+  printf 'Types: deb-src\nURIs: http://deb.debian.org/debian\nSuites: trixie\nComponents: main\nSigned-By: /usr/share/keyrings/debian-archive-keyring.gpg\n' \
+    >"$A/parts/src.sources"
+  printf 'Dir::Etc::SourceList "/dev/null";\nDir::Etc::SourceParts "%s/parts";\nDir::State::Lists "%s/lists";\nDir::Cache "%s/cache";\n' \
+    "$A" "$A" "$A" >"$A/apt.conf"
+  APT_CONFIG=$A/apt.conf apt-get update -q >/dev/null
+  (cd "$SRC/mdbtools" && APT_CONFIG=$A/apt.conf apt-get source --download-only -q mdbtools >/dev/null 2>&1) || true
+  rm -rf "$B" && mkdir -p "$B/include"
+  tar -xf "$(ls "$SRC"/mdbtools/mdbtools_1.0.*.orig.tar.* | tail -1)" -C "$B"
+  S=$(ls -d "$B"/mdbtools-1.0.* | tail -1)
+  version=${S##*/mdbtools-}
+  sed -e 's/@HAVE_ICONV_H@/1/; s/@HAVE_XLOCALE_H@/0/; s/@GLIB_INCLUDE_HEADER@/mdbfakeglib.h/' \
+    -e 's/@LOCALE_T@/_locale_t/' "$S/include/mdbtools.h.in" >"$B/include/mdbtools.h"
+  sed -e "s/@PACKAGE@/mdbtools/; s/@VERSION@/$version/" "$S/include/mdbver.h.in" >"$B/include/mdbver.h"
+  cp "$S/include/mdbfakeglib.h" "$S/include/mdbprivate.h" "$HERE/iconv/iconv.h" "$B/include/"
+  local sources=() c
+  for c in catalog file table data dump backend money sargs index like write stats map props \
+    worktable options iconv version rc4 fakeglib; do
+    sources+=("$S/src/libmdb/$c.c")
+  done
+  # What its configure would find: thread-local storage, an iconv that takes
+  # char** (no const).
+  x86_64-w64-mingw32-gcc-posix -O2 -shared -DTLS=_Thread_local -DHAVE_ICONV -DICONV_CONST= -I"$B/include" \
+    "${sources[@]}" "$HERE/iconv/iconv.c" -o "$B/libmdb-3.dll" -Wl,--out-implib,"$B/libmdb.dll.a"
+  # The headers go to a folder of their own: iconv.h must not stand in the
+  # prefix's include folder for anything else to find.
+  mkdir -p "$P/bin" "$P/lib/pkgconfig" "$P/include/mdbtools"
+  cp "$B/libmdb-3.dll" "$P/bin/"
+  cp "$B/libmdb.dll.a" "$P/lib/"
+  cp "$B"/include/*.h "$P/include/mdbtools/"
+  cat >"$P/lib/pkgconfig/libmdb.pc" <<PC
+prefix=$P
+Name: libmdb
+Description: MDB Tools' Access file library (no glib, Windows code pages)
+Version: $version
+Libs: -L\${prefix}/lib -lmdb
+Cflags: -I\${prefix}/include/mdbtools
+PC
+}
+
 # Windows' own DLLs: an import of the prefix's binaries that is none of these
 # must be in the prefix.
 SYSTEM_DLLS=" api-ms-win-* kernel32.dll user32.dll gdi32.dll advapi32.dll shell32.dll ole32.dll
@@ -338,12 +389,62 @@ CPP
   timeout 120 wine "$(winepath -w "$B/multimedia_check.exe")"
 }
 
+check_mdbtools() {
+  # libmdb under wine turns Access text into UTF-8 as on Linux: a Jet 4 text
+  # (UCS-2LE, plain and in Access' compressed form) and a Jet 3 text in the
+  # Korean code page 949, which libmdb takes from MDB_JET3_CHARSET (its own
+  # table of code pages has no 949).
+  local B=$W/build-mdbtools-check
+  rm -rf "$B" && mkdir -p "$B"
+  cat >"$B/main.c" <<'C'
+#include <mdbtools.h>
+#include <stdio.h>
+#include <string.h>
+
+static int check(const char* what, int jet3, const char* in, size_t len, const char* want) {
+    MdbFile file;
+    MdbHandle mdb;
+    memset(&file, 0, sizeof file);
+    memset(&mdb, 0, sizeof mdb);
+    file.jet_version = jet3 ? MDB_VER_JET3 : MDB_VER_JET4;
+    file.code_page = 949;
+    mdb.f = &file;
+    mdb_iconv_init(&mdb);
+    char out[64] = {0};
+    mdb_unicode2ascii(&mdb, in, len, out, sizeof out);
+    mdb_iconv_close(&mdb);
+    const int ok = strcmp(out, want) == 0;
+    printf("%s: %s\n", what, ok ? "ok" : "WRONG");
+    return ok;
+}
+
+int main(void) {
+    /* "한국 A": UTF-16LE, compressed (FF FE, then one byte per Latin
+     * character, 00 switching to two-byte characters), CP949, UTF-8 */
+    static const char utf16[] = "\x5c\xd5\x6d\xad\x20\x00\x41\x00";
+    static const char compressed[] = "\xff\xfe\x00\x5c\xd5\x6d\xad\x00\x20\x41";
+    static const char cp949[] = "\xc7\xd1\xb1\xb9\x20\x41";
+    static const char utf8[] = "\xed\x95\x9c\xea\xb5\xad\x20\x41";
+    _putenv("MDB_JET3_CHARSET=CP949");
+    const int ok = check("Jet 4 text", 0, utf16, 8, utf8) &
+                   check("Jet 4 compressed text", 0, compressed, 10, utf8) &
+                   check("Jet 3 text, code page 949", 1, cp949, 6, utf8);
+    return ok ? 0 : 1;
+}
+C
+  x86_64-w64-mingw32-gcc-posix -O2 "$B/main.c" $(PKG_CONFIG_LIBDIR=$P/lib/pkgconfig pkg-config --cflags --libs libmdb) \
+    -o "$B/mdbtools_check.exe"
+  wine_env
+  timeout 120 wine "$(winepath -w "$B/mdbtools_check.exe")"
+}
+
 fingerprint() {
   # What decides the prefix's contents: the build steps (declare -f leaves the
   # comments out) and the system and compilers of the toolchain.
   {
     echo "$QT_VERSION"
-    declare -f apt_packages sources qtbase qtshadertools qtmultimedia gtest sqlite curl runtime cross_cmake
+    declare -f apt_packages sources qtbase qtshadertools qtmultimedia gtest sqlite curl mdbtools runtime cross_cmake
+    cat "$HERE/iconv/iconv.h" "$HERE/iconv/iconv.c"
     printf '%s\n' "${QTBASE_OPTIONS[@]}" "${HOST_QT[@]}"
     grep -E '^set\(CMAKE_(SYSTEM_NAME|SYSTEM_PROCESSOR|C_COMPILER|CXX_COMPILER|RC_COMPILER) ' "$TC"
   } | sha256sum | cut -d' ' -f1
@@ -353,7 +454,8 @@ stamp() { fingerprint >"$STAMP"; }
 
 current() { [ -f "$STAMP" ] && [ "$(cat "$STAMP")" = "$(fingerprint)" ]; }
 
-ALL_STEPS=(apt_packages sources qtbase qtshadertools qtmultimedia gtest sqlite curl runtime check check_multimedia stamp)
+ALL_STEPS=(apt_packages sources qtbase qtshadertools qtmultimedia gtest sqlite curl mdbtools runtime check
+  check_multimedia check_mdbtools stamp)
 
 case "${1:-}" in
   --current) current; exit ;;
