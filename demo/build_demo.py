@@ -134,8 +134,9 @@ def lay_out_download_tool(out: Path, binary: Path) -> None:
     (out / "drive_c" / "Kestrasoft" / "Fennimo_2016").mkdir(parents=True)
     access_file(binary, tool / "DownFile2.mdb",
                 [("picture", [("FileName", "text")], [[n] for n in DOWNLOAD_LIST])])
-    # The tool and the helper that shows its notice boxes on Linux.
-    for name in ("Fennimo_2016_Down", "zentrova_notice"):
+    # The tool, the helper that shows its notice boxes on Linux and the one
+    # that reads its Access list.
+    for name in ("Fennimo_2016_Down", "zentrova_notice", "zentrova_access_reader"):
         if (binary / name).exists():
             shutil.copy2(binary / name, tool / name)
 
@@ -268,6 +269,7 @@ def main() -> None:
     portal.mkdir(parents=True)
     shutil.copy2(binary / "Zentrova_2022_2", portal / "Zentrova_2022_2.exe")
     shutil.copy2(binary / "zentrova_tour", portal / "zentrova_tour")
+    shutil.copy2(binary / "zentrova_access_reader", portal / "zentrova_access_reader")
     for module in [*binary.glob("libzentrova_webview*"), *binary.glob("zentrova_sound.*")]:
         shutil.copy2(module, portal / module.name)
     subprocess.run([str(binary / "zentrova_demo_assets"), str(portal)], check=True,
@@ -338,6 +340,7 @@ C={out / 'drive_c'}
     launcher = binary / "Zentrova_2022"
     if launcher.exists():
         shutil.copy2(launcher, out / "Zentrova_2022")
+        shutil.copy2(binary / "zentrova_access_reader", out / "zentrova_access_reader")
         for module in binary.glob("libzentrova_webview*"):
             shutil.copy2(module, out / module.name)
     print(out)
