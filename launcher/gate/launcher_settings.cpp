@@ -16,6 +16,7 @@ LauncherSettings LauncherSettings::from(const DeploymentConfig& config) {
     settings.downloadFolder = vendor_pages::downloadFolder(config);
     settings.drives = config.drivePaths();
     settings.driver = db::driverSettingsFrom(config);
+    settings.accessReader = localdb::accessReaderFrom(config);
     return settings;
 }
 

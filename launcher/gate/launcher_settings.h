@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/db/connection_string.h"
+#include "common/localdb/access_reading.h"
 #include "common/platform/drive_paths.h"
 
 #include <QString>
@@ -18,6 +19,7 @@ struct LauncherSettings {
     QString downloadFolder;   // where the download window saves installers
     platform::DrivePaths drives;
     db::DriverSettings driver;
+    localdb::AccessReader accessReader;
 
     static LauncherSettings from(const DeploymentConfig& config);
     // A file that cannot be read is logged and leaves every setting empty:

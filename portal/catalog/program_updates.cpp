@@ -118,6 +118,17 @@ bool ProgramUpdates::refresh(CheckProgressView& view) {
         const db::Result programs = brev.query(QStringLiteral("select * from ZTV_Program"));
         CheckProgress progress(context_, view);
         InstalledVersions installed;
+        // The version files the rows below will ask for, read together.
+        QStringList versionFiles;
+        for (const db::Row& server : programs.rows) {
+            const long long number = server.integer(QStringLiteral("programno"), -1);
+            if (number != static_cast<int>(number))
+                continue;
+            if (const auto course =
+                    courses_.byNumber(CourseOperation::Refresh, static_cast<int>(number)))
+                versionFiles << context_.hostPath(course->installFolder + course->versionFile);
+        }
+        installed.prefetch(versionFiles);
         QSet<long long> listed;
         for (const db::Row& server : programs.rows) {
             progress.step(server.text(QStringLiteral("program")));

@@ -92,6 +92,15 @@ private:
     QHash<QString, int> positions_;
 };
 
+// The course a server row stands for at the login check. A number beyond the
+// table's range is no course (never another one cut short).
+std::optional<CourseEntry> checkedCourse(const db::Row& server, const CourseTable& courses) {
+    const long long programNumber = server.integer(QStringLiteral("programno"), -1);
+    if (programNumber != static_cast<int>(programNumber))
+        return std::nullopt;
+    return courses.byNumber(CourseOperation::LoginCheck, static_cast<int>(programNumber));
+}
+
 } // namespace
 
 QString updateListPath(const PortalContext& context) {
@@ -144,19 +153,20 @@ int runLoginUpdateCheck(PortalContext& context, const CourseTable& courses, Upda
     InstalledVersions installedVersions;
 
     const db::Result programs = brev.query(QStringLiteral("select * from ZTV_Program"));
+    QStringList versionFiles;
+    for (const db::Row& server : programs.rows)
+        if (const auto course = checkedCourse(server, courses))
+            versionFiles << context.hostPath(course->installFolder + course->versionFile);
+    installedVersions.prefetch(versionFiles);
+
     int outdated = 0;
     CheckProgress progress(context, view);
     for (const db::Row& server : programs.rows) {
         progress.step(server.text(QStringLiteral("program")));
-
-        // A number beyond the table's range is no course (never another one cut short).
-        const long long programNumber = server.integer(QStringLiteral("programno"), -1);
-        if (programNumber != static_cast<int>(programNumber))
-            continue;
-        const auto course =
-            courses.byNumber(CourseOperation::LoginCheck, static_cast<int>(programNumber));
+        const auto course = checkedCourse(server, courses);
         if (!course)
             continue;
+        const long long programNumber = server.integer(QStringLiteral("programno"), -1);
         setCurrentCourse(context.currentCourse, *course);
         const auto installed =
             installedVersions.of(context.hostPath(course->installFolder + course->versionFile));
