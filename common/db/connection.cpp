@@ -80,11 +80,12 @@ struct Connection::Impl {
     SQLHDBC dbc = SQL_NULL_HDBC;
     Dialect dialect{Dialect::Kind::SqlServer};
     bool broken = false;
+    bool inHeldStep = false;
 
     ~Impl() {
         if (!dbc)
             return;
-        if (broken)
+        if (broken || inHeldStep)
             Pool::instance().drop(dbc);
         else
             Pool::instance().give(odbcString, dbc, dialect.kind(), keepSeconds);
@@ -369,6 +370,28 @@ const QString& Connection::role() const {
 
 QString Connection::server() const {
     return impl().server;
+}
+
+HeldStep::HeldStep(Connection& connection) : connection_(connection) {
+    connection_.execute(connection_.dialect().beginHeldStep());
+    connection_.impl().inHeldStep = true;
+}
+
+HeldStep::~HeldStep() {
+    if (!open_)
+        return;
+    try {
+        connection_.execute(connection_.dialect().rollbackStep());
+        connection_.impl().inHeldStep = false;
+    } catch (const std::exception&) {
+        connection_.impl().broken = true; // the step stays open: the connection is dropped
+    }
+}
+
+void HeldStep::commit() {
+    connection_.execute(connection_.dialect().commitStep());
+    connection_.impl().inHeldStep = false;
+    open_ = false;
 }
 
 void Connection::closeIdleConnections() {

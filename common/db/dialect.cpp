@@ -40,4 +40,21 @@ QString Dialect::dateTimeText(const QDateTime& value) const {
                                                 : QStringLiteral("yyyyMMdd HH:mm:ss"));
 }
 
+QString Dialect::beginHeldStep() const {
+    return kind_ == Kind::Sqlite ? QStringLiteral("BEGIN IMMEDIATE TRANSACTION")
+                                 : QStringLiteral("BEGIN TRANSACTION");
+}
+
+QString Dialect::commitStep() const {
+    return QStringLiteral("COMMIT TRANSACTION");
+}
+
+QString Dialect::rollbackStep() const {
+    return QStringLiteral("ROLLBACK TRANSACTION");
+}
+
+QString Dialect::heldForUpdate(const QString& table) const {
+    return kind_ == Kind::Sqlite ? table : table + QStringLiteral(" WITH (UPDLOCK, HOLDLOCK)");
+}
+
 } // namespace zentrova::db

@@ -30,6 +30,17 @@ public:
     // way under every language setting.
     QString dateTimeText(const QDateTime& value) const;
 
+    // A step no other connection can split: its reads are held until it
+    // ends. SQLite takes the write lock at once (a later one could fail
+    // where it should wait); SQL Server begins a transaction whose reads
+    // name heldForUpdate.
+    QString beginHeldStep() const;
+    QString commitStep() const;
+    QString rollbackStep() const;
+    // The table as a held step reads it: rows read, and rows another
+    // connection would add under the same condition, wait for the step.
+    QString heldForUpdate(const QString& table) const;
+
 private:
     Kind kind_;
 };

@@ -1,11 +1,15 @@
+#include "common/db/connection.h"
 #include "common/localdb/local_database.h"
 #include "portal/base/logout.h"
 #include "portal/session/login_verification.h"
+#include "portal/session/session_start.h"
 #include "tests/portal/portal_fixture.h"
 
 #include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
+#include <latch>
+#include <thread>
 
 using namespace zentrova;
 using portal::session::LoginOutcome;
@@ -294,6 +298,62 @@ TEST(Login, SecondPcIsAskedAndBothAnswersEndTheProgram) {
     EXPECT_EQ(second.server().scalar(QStringLiteral("select comno from currentuser7")),
               QStringLiteral("2222-BBBB"));
     EXPECT_EQ(second.messages.boxes.size(), 2u);
+}
+
+// The session rows behind a view whose every read takes a while, as with a
+// server far away: two PCs reading at once both finish reading before
+// either writes.
+void slowSessionRowReads(test::ServerFixture& server) {
+    server.exec(QStringLiteral(
+        "ALTER TABLE currentuser7 RENAME TO currentuser7_rows;"
+        "CREATE VIEW currentuser7 AS SELECT studentno, comno FROM currentuser7_rows WHERE "
+        "(WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 400000) "
+        "SELECT count(*) FROM n) > 0;"
+        "CREATE TRIGGER currentuser7_insert INSTEAD OF INSERT ON currentuser7 BEGIN "
+        "INSERT INTO currentuser7_rows VALUES (NEW.studentno, NEW.comno); END;"));
+}
+
+TEST(Login, TwoPcsPressingLoginTogetherNeverBothHoldTheSeat) {
+    using portal::session::SeatOutcome;
+    test::PortalFixture pcA(QStringLiteral("1111AAAA"));
+    test::PortalFixture pcB(pcA, QStringLiteral("2222BBBB"));
+    slowSessionRowReads(pcA.server());
+    test::PortalFixture* pcs[] = {&pcA, &pcB};
+    for (test::PortalFixture* pc : pcs)
+        pc->context().session.StudentNo = QStringLiteral("S100");
+
+    for (int trial = 0; trial < 5; ++trial) {
+        SCOPED_TRACE(trial);
+        pcA.server().exec(QStringLiteral("DELETE FROM currentuser7_rows"));
+        std::latch bothConnected(2);
+        SeatOutcome outcomes[2] = {SeatOutcome::Held, SeatOutcome::Held};
+        QString failures[2];
+        std::vector<std::thread> logins;
+        for (int i = 0; i < 2; ++i)
+            logins.emplace_back([&, i] {
+                portal::PortalContext& context = pcs[i]->context();
+                try {
+                    auto korea = db::Connection::open(QStringLiteral("KestraKorea"),
+                                                      context.roles.KestraKorea, context.driver);
+                    bothConnected.arrive_and_wait();
+                    outcomes[i] = portal::session::claimSessionRow(context, korea);
+                } catch (const std::exception& error) {
+                    failures[i] = QString::fromUtf8(error.what());
+                }
+            });
+        for (std::thread& login : logins)
+            login.join();
+        ASSERT_EQ(failures[0] + failures[1], QString());
+
+        EXPECT_EQ(pcA.server().count(QStringLiteral("currentuser7_rows")), 1);
+        // One PC holds the seat; the other was asked the second-PC question.
+        EXPECT_NE(outcomes[0], outcomes[1]);
+        for (int i = 0; i < 2; ++i) {
+            if (outcomes[i] == SeatOutcome::ProgramEnded) {
+                EXPECT_EQ(pcs[i]->messages.boxes.back().title, QStringLiteral("User ID Found"));
+            }
+        }
+    }
 }
 
 TEST(Login, TeacherIsFilledInOnTheTeachersOwnPc) {
