@@ -167,10 +167,11 @@ std::optional<db::Row> takeSeatWhenFree(db::Connection& korea, const QString& st
 SeatOutcome claimSessionRow(PortalContext& context, db::Connection& korea) {
     const QString& student = context.session.StudentNo;
     const std::optional<db::Row> seat = takeSeatWhenFree(korea, student, context.ComputerNo);
-    if (!seat)
+    context.session.seatWithoutComputerNo = seat && seat->isNull(QStringLiteral("comno"));
+    if (!seat || context.session.seatWithoutComputerNo)
         return SeatOutcome::Held;
     const QString otherPc = seat->text(QStringLiteral("comno"));
-    if (seat->isNull(QStringLiteral("comno")) || otherPc == context.ComputerNo)
+    if (otherPc == context.ComputerNo)
         return SeatOutcome::Held;
 
     const bool takeOver = context.services.messages.askYesNo(

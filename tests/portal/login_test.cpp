@@ -430,6 +430,30 @@ TEST(Logout, ClearsTheHandOverAndFreesTheSeat) {
     EXPECT_EQ(portal.settings().read(BrevantaUserName), QStringLiteral("kim"));
 }
 
+TEST(Logout, FreesTheSeatWithoutAComputerNumberThatTheLoginTook) {
+    test::PortalFixture portal;
+    seedAcademy(portal);
+    // Rows another program wrote without a computer number.
+    portal.server().exec(QStringLiteral("INSERT INTO currentuser7 VALUES ('S100', NULL);"
+                                        "INSERT INTO currentuser7 VALUES ('S999', NULL)"));
+    ASSERT_EQ(login(portal, QStringLiteral("kim"), QStringLiteral("pw1")), LoginOutcome::LoggedIn);
+    EXPECT_TRUE(portal.messages.boxes.empty());
+    portal::Logout(portal.context());
+    EXPECT_EQ(
+        portal.server().count(QStringLiteral("currentuser7"), QStringLiteral("studentno = 'S100'")),
+        0);
+    EXPECT_EQ(
+        portal.server().count(QStringLiteral("currentuser7"), QStringLiteral("studentno = 'S999'")),
+        1);
+
+    // Another PC now asks the question once this PC's login holds the seat.
+    ASSERT_EQ(login(portal, QStringLiteral("kim"), QStringLiteral("pw1")), LoginOutcome::LoggedIn);
+    test::PortalFixture other(portal, QStringLiteral("2222BBBB"));
+    installCurrentPortal(other);
+    EXPECT_EQ(login(other, QStringLiteral("kim"), QStringLiteral("pw1")),
+              LoginOutcome::ProgramEnded);
+}
+
 TEST(Logout, LeavesTheSeatAnotherPcTookOver) {
     test::PortalFixture pcA(QStringLiteral("1111AAAA"));
     seedAcademy(pcA);
