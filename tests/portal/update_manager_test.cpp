@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QProcess>
 #include <QTest>
+#include <QTextDocumentFragment>
 #include <gtest/gtest.h>
 
 using namespace zentrova;
@@ -206,6 +207,36 @@ TEST_F(UpdateManagerTest, RefreshListsEveryInstalledCourseOnceWithDeleteButtonsO
     EXPECT_EQ(titles(screen), expected.mid(0, 10));
     EXPECT_EQ(deleteButtons(screen), 0);
     EXPECT_TRUE(portal.messages.boxes.empty());
+}
+
+TEST_F(UpdateManagerTest, ServerNamesAreShownAsTheyStandNeverAsMarkup) {
+    // Course number -> the name the server gives it; the last one checked
+    // is also the progress text left on the screen.
+    const std::pair<int, QString> names[] = {
+        {1, QStringLiteral("<b>Reading</b>_2016")},
+        {2, QStringLiteral("<img src=\"missing.png\">Speaking")},
+        {20, QStringLiteral("<i>Drama &amp; more")},
+    };
+    for (const auto& [number, name] : names) {
+        serverRow(portal, number, name, QStringLiteral("V2"), QStringLiteral("V1"));
+        for (const InstalledCourse& course : kCourses)
+            if (course.number == number)
+                portal.writeVersionFile(course.versionFile, {QStringLiteral("V2")});
+    }
+    screens::UpdateManagerScreen screen(portal.context(), courses);
+    QTest::mouseClick(screen.PicFresh, Qt::LeftButton);
+    ASSERT_EQ(titles(screen).size(), 3);
+
+    QStringList tips;
+    for (int slot = 0; slot < 3; ++slot) {
+        EXPECT_EQ(screen.lblBook[slot]->text(), names[slot].second);
+        tips << QTextDocumentFragment::fromHtml(screen.lblBook[slot]->toolTip()).toPlainText();
+    }
+    EXPECT_EQ(tips, (QStringList{names[0].second, names[1].second, names[2].second}));
+    EXPECT_TRUE(screen.lblShow->text().endsWith(names[2].second));
+    for (QLabel* label : screen.findChildren<QLabel*>())
+        EXPECT_TRUE(label->textFormat() == Qt::PlainText || !Qt::mightBeRichText(label->text()))
+            << label->text().toStdString();
 }
 
 TEST_F(UpdateManagerTest, ARefreshTakesNoClicksUntilItHasFinished) {
