@@ -140,7 +140,7 @@ int runLoginUpdateCheck(PortalContext& context, const CourseTable& courses, Upda
     auto updates = list.table(QStringLiteral("corvane_Update"));
     updates.deleteAll();
     SeenCourses seen(list.table(QStringLiteral("corvane")));
-    QSet<long long> listed;
+    QSet<int> listed;
     InstalledVersions installedVersions;
 
     const db::Result programs = brev.query(QStringLiteral("select * from ZTV_Program"));
@@ -149,12 +149,11 @@ int runLoginUpdateCheck(PortalContext& context, const CourseTable& courses, Upda
     for (const db::Row& server : programs.rows) {
         progress.step(server.text(QStringLiteral("program")));
 
-        // A number beyond the table's range is no course (never another one cut short).
-        const long long programNumber = server.integer(QStringLiteral("programno"), -1);
-        if (programNumber != static_cast<int>(programNumber))
+        const std::optional<int> programNumber =
+            courseNumberOf(server.integer(QStringLiteral("programno"), -1));
+        if (!programNumber)
             continue;
-        const auto course =
-            courses.byNumber(CourseOperation::LoginCheck, static_cast<int>(programNumber));
+        const auto course = courses.byNumber(CourseOperation::LoginCheck, *programNumber);
         if (!course)
             continue;
         setCurrentCourse(context.currentCourse, *course);
@@ -164,11 +163,11 @@ int runLoginUpdateCheck(PortalContext& context, const CourseTable& courses, Upda
             installed->version == server.text(QStringLiteral("Version")))
             continue;
         ++outdated;
-        if (!listed.contains(programNumber)) {
-            listed.insert(programNumber);
+        if (!listed.contains(*programNumber)) {
+            listed.insert(*programNumber);
             updates.addNew(
                 {{QStringLiteral("program"), server.value(QStringLiteral("program"))},
-                 {QStringLiteral("programno"), programNumber},
+                 {QStringLiteral("programno"), *programNumber},
                  {QStringLiteral("Version"), server.value(QStringLiteral("Version"))},
                  {QStringLiteral("lastversion"), server.value(QStringLiteral("lastversion"))}});
         }

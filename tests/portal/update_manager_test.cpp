@@ -239,6 +239,22 @@ TEST_F(UpdateManagerTest, ServerNamesAreShownAsTheyStandNeverAsMarkup) {
             << label->text().toStdString();
 }
 
+TEST_F(UpdateManagerTest, ProgramNumbersBeyondTheWholeNumberRangeAreNoCourse) {
+    // Reading (1) and Speaking (2) are installed; the two numbers beyond the
+    // range would become theirs if cut to 32 bits.
+    for (int course : {0, 1})
+        portal.writeVersionFile(kCourses[course].versionFile, {QStringLiteral("V2")});
+    serverRow(portal, 2, QStringLiteral("Speaking_2016"), QStringLiteral("V2"),
+              QStringLiteral("V1"));
+    portal.server().exec(
+        QStringLiteral("insert into ZTV_Program (programno, program, version, lastversion) values "
+                       "(4294967297, 'Beyond', 'V2', 'V1'), (-4294967294, 'Below', 'V2', 'V1')"));
+    screens::UpdateManagerScreen screen(portal.context(), courses);
+    QTest::mouseClick(screen.PicFresh, Qt::LeftButton);
+    EXPECT_EQ(listedPrograms(), QStringList{QStringLiteral("Speaking_2016")});
+    EXPECT_EQ(titles(screen), QStringList{QStringLiteral("Speaking_2016")});
+}
+
 TEST_F(UpdateManagerTest, ARefreshTakesNoClicksUntilItHasFinished) {
     serverRow(portal, 1, QStringLiteral("Reading_2016"), QStringLiteral("V3"),
               QStringLiteral("V2"));
