@@ -25,6 +25,9 @@
 #include <QTest>
 #include <functional>
 #include <gtest/gtest.h>
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
 
 using namespace zentrova;
 using namespace zentrova::portal;
@@ -212,6 +215,26 @@ TEST_F(AudioCheckTest, WorkingFileIsReplacedByTheTemplateWhateverItHeld) {
         QFile working(install("temp3.wav"));
         ASSERT_TRUE(working.open(QIODevice::ReadOnly));
         EXPECT_EQ(working.readAll(), templateBytes) << before.size();
+    }
+}
+
+TEST_F(AudioCheckTest, ATemplateThatIsNoRegularFileIsRefusedWithoutOpeningIt) {
+    writeSounds();
+    const QString templateFile = install("temp2.wav");
+    // Each makes temp2.wav something other than a regular file; a FIFO would
+    // hold the screen for ever waiting for a writer.
+    std::vector<std::function<bool()>> kinds{[&] { return QDir().mkdir(templateFile); }};
+#ifndef _WIN32
+    kinds.push_back([&] { return mkfifo(QFile::encodeName(templateFile).constData(), 0600) == 0; });
+#endif
+    for (const auto& make : kinds) {
+        QFile::remove(templateFile);
+        QDir().rmdir(templateFile);
+        ASSERT_TRUE(make());
+        RecordingWaveDevice device(templateFile);
+        audio::RecordingCheck check(portal.context(), device);
+        EXPECT_FALSE(check.load());
+        EXPECT_TRUE(device.takeCommands().empty());
     }
 }
 
