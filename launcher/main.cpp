@@ -23,8 +23,9 @@ int main(int argc, char** argv) {
 
     const auto settings = launcher::gate::LauncherSettings::load(options.configPath);
     ui::QtMessageBoxes messages(QStringLiteral("Zentrova_2022"));
-    web::DownloadWindow downloads(launcher::downloadWindowLook(),
-                                  {settings.vendorWebSite, settings.downloadFolder}, messages);
+    web::DownloadWindow downloads(
+        launcher::downloadWindowLook(),
+        {settings.vendorWebSite, settings.downloadFolder, settings.allowedHosts}, messages);
     ProcessStarter starter;
     ProcessEnd end;
     launcher::gate::VersionGate gate({settings, downloads, messages, starter, end});

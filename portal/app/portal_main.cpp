@@ -45,10 +45,11 @@ int runPortal(int argc, char** argv, const PortalHooks& hooks) {
     ScreenFlow flow(catalog::CourseTable(catalog::CourseNames::fromConfig(config)));
     PortalContext context(*store, std::move(config),
                           PortalServices{messages, end, starter, clock, flow});
-    web::DownloadWindow downloads(
-        portal::screens::downloadWindowLook(),
-        {vendor_pages::site(context.config), vendor_pages::downloadFolder(context.config)},
-        messages);
+    web::DownloadWindow downloads(portal::screens::downloadWindowLook(),
+                                  {vendor_pages::site(context.config),
+                                   vendor_pages::downloadFolder(context.config),
+                                   vendor_pages::allowedHosts(context.config)},
+                                  messages);
     context.services.pageWindow = &downloads;
     flow.attach(context);
     flow.onShown = [&hooks](ScreenId id, QDialog& screen) {
