@@ -21,6 +21,7 @@
 #include <QFile>
 #include <QMediaDevices>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
 #include <functional>
@@ -455,11 +456,36 @@ TEST_F(AudioCheckTest, ExitsAndCloseRequestsClearExactlyTheirKeys) {
     }
 }
 
+TEST(AudioMessages, EachSaysItInKoreanAndKeepsItsEnglishSentence) {
+    namespace m = audio::audio_messages;
+    const struct {
+        QString text;
+        const char* english; // the sentence support staff know, kept as it was
+    } cases[] = {
+        {m::noMicrophone(), "No microphone was found. Connect a microphone and try again."},
+        {m::noSpeaker(), "No speaker was found. Connect speakers or headphones and try again."},
+        {m::soundSettingsUnavailable(), "The sound settings could not be opened."},
+        {m::workingFileUnavailable(), "The recording test cannot prepare its sound file"},
+    };
+    static const QRegularExpression hangul(QStringLiteral("[\\x{AC00}-\\x{D7A3}]"));
+    for (const auto& c : cases) {
+        const QStringList lines = c.text.split(QStringLiteral("\r\n"));
+        ASSERT_GE(lines.size(), 2) << c.english;
+        EXPECT_TRUE(hangul.match(lines.first()).hasMatch()) << c.english;
+        EXPECT_TRUE(lines[1].startsWith(QLatin1String(c.english))) << c.english;
+        EXPECT_EQ(c.text.count(QLatin1Char('\n')), c.text.count(QStringLiteral("\r\n")))
+            << "every line break is CR LF";
+    }
+}
+
 TEST_F(AudioCheckTest, SoundSettingsThatCannotStartAreToldAndThePortalGoesOn) {
 #ifdef Q_OS_WIN
     GTEST_SKIP() << "Windows opens its own sound settings; no setting names the program";
 #endif
     writeSounds();
+    // Neither the configured program nor a desktop's own is there.
+    test::TempFolder noPrograms;
+    const test::ScopedEnv path("PATH", noPrograms.path());
     screens::SpeakerTest speaker(portal.context());
     screens::RecordingTest recording(portal.context());
     for (ui::PictureButton* settings : {speaker.picB[0], recording.picB[0]}) {
@@ -467,8 +493,8 @@ TEST_F(AudioCheckTest, SoundSettingsThatCannotStartAreToldAndThePortalGoesOn) {
         QTest::mouseClick(settings, Qt::LeftButton);
         EXPECT_EQ(messageTexts(),
                   std::vector<QString>{audio::audio_messages::soundSettingsUnavailable()});
-        EXPECT_TRUE(
-            portal.messages.boxes.front().text.endsWith(QLatin1String("/nonexistent/mixer")));
+        EXPECT_TRUE(portal.messages.boxes.front().text.contains(
+            QLatin1String("/nonexistent/mixer; pavucontrol; gnome-control-center sound")));
     }
     EXPECT_EQ(portal.programEnd.ends, 0);
     EXPECT_EQ(
