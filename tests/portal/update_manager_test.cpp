@@ -9,10 +9,12 @@
 
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QLabel>
 #include <QProcess>
 #include <QTest>
 #include <QTextDocumentFragment>
+#include <cmath>
 #include <gtest/gtest.h>
 
 using namespace zentrova;
@@ -253,6 +255,37 @@ TEST_F(UpdateManagerTest, ProgramNumbersBeyondTheWholeNumberRangeAreNoCourse) {
     QTest::mouseClick(screen.PicFresh, Qt::LeftButton);
     EXPECT_EQ(listedPrograms(), QStringList{QStringLiteral("Speaking_2016")});
     EXPECT_EQ(titles(screen), QStringList{QStringLiteral("Speaking_2016")});
+}
+
+TEST(UpdateManagerDemo, BlackTitlesAreReadableOnTheDemoBackground) {
+#ifndef ZENTROVA_DEMO_ASSETS
+    GTEST_SKIP() << "this build draws no demo pictures";
+#else
+    test::TempFolder install;
+    QProcess draw;
+    draw.start(QStringLiteral(ZENTROVA_DEMO_ASSETS), {install.path()});
+    ASSERT_TRUE(draw.waitForFinished(60000));
+    ASSERT_EQ(draw.exitCode(), 0) << draw.readAllStandardError().toStdString();
+    const QImage picture(install.file(QStringLiteral("interface/Program_Update.jpg")));
+    ASSERT_FALSE(picture.isNull());
+
+    // Relative luminance as the contrast rule for text defines it.
+    const auto luminance = [](QRgb rgb) {
+        const auto linear = [](int channel) {
+            const double c = channel / 255.0;
+            return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * linear(qRed(rgb)) + 0.7152 * linear(qGreen(rgb)) +
+               0.0722 * linear(qBlue(rgb));
+    };
+    // Where the ten titles stand.
+    const QRect titles(60, 172, 440, 10 * 36);
+    double darkest = 1.0;
+    for (int y = titles.top(); y <= titles.bottom(); ++y)
+        for (int x = titles.left(); x <= titles.right(); ++x)
+            darkest = std::min(darkest, luminance(picture.pixel(x, y)));
+    EXPECT_GE((darkest + 0.05) / 0.05, 4.5) << "luminance " << darkest;
+#endif
 }
 
 TEST_F(UpdateManagerTest, ARefreshTakesNoClicksUntilItHasFinished) {
