@@ -4,7 +4,7 @@ folder with the portal and some courses installed (some current, some
 behind, one missing), the vendor web site's pages, and the deployment
 settings that point the programs at all of it.
 
-Usage: build_demo.py --bin BUILD_BIN --out FOLDER [--port N] [--portal-behind]
+Usage: build_demo.py --bin BUILD_BIN --out FOLDER [--port N] [--portal-behind] [--setup EXE]
 """
 import argparse
 import json
@@ -134,8 +134,9 @@ def lay_out_download_tool(out: Path, binary: Path) -> None:
     (out / "drive_c" / "Kestrasoft" / "Fennimo_2016").mkdir(parents=True)
     access_file(binary, tool / "DownFile2.mdb",
                 [("picture", [("FileName", "text")], [[n] for n in DOWNLOAD_LIST])])
-    # The tool and the helper that shows its notice boxes on Linux.
-    for name in ("Fennimo_2016_Down", "zentrova_notice"):
+    # The tool, the helper that shows its notice boxes on Linux and the one
+    # that reads its Access list.
+    for name in ("Fennimo_2016_Down", "zentrova_notice", "zentrova_access_reader"):
         if (binary / name).exists():
             shutil.copy2(binary / name, tool / name)
 
@@ -204,16 +205,23 @@ def smaller_course(binary: Path, work: Path) -> Path:
     return sample
 
 
-def write_site(out: Path, course: Path) -> None:
+def write_site(out: Path, course: Path, setup: Path = None) -> None:
+    """The vendor's pages; with setup (the Windows setup program made by
+    scripts/package), the portal's pages offer it beside the shell installer."""
     site = out / "site"
     (site / "download" / "files").mkdir(parents=True, exist_ok=True)
     page = ("<!doctype html><html><head><meta charset='utf-8'><title>{title}</title></head>"
             "<body style='font-family:sans-serif;background:#f4f7fb;margin:40px'>"
-            "<h1 style='color:#1a4f8b'>{title}</h1><p>{text}</p>"
+            "<h1 style='color:#1a4f8b'>{title}</h1><p>{text}</p>{windows}"
             "<p><a href='{href}'>{link}</a></p></body></html>")
+    windows_setup = ""
+    if setup:
+        shutil.copy2(setup, site / "download" / "files" / setup.name)
+        windows_setup = (f"<p><a href='files/{setup.name}'>{setup.name} "
+                         "(Windows 설치 프로그램 / Windows setup)</a></p>")
     (site / "index.html").write_text(page.format(
         title="Nuvatek Learning", text="케스트라소프트 홈페이지 / The vendor's home page.",
-        href="download/C_Zentrova.html", link="Programs"), encoding="utf-8")
+        windows="", href="download/C_Zentrova.html", link="Programs"), encoding="utf-8")
     keys = {"Zentrova_Main", "Zentrova", "Zentrova_Manager", "Ardenly", "Ardenly_2016", "Brev_Manager",
             "Brev_Test", "Tandemo"}
     keys |= {f"{name}_2013" for name in COURSE_NAMES.values()} | set(COURSE_NAMES.values())
@@ -228,6 +236,7 @@ def write_site(out: Path, course: Path) -> None:
             (site / "download" / f"C_{key}{suffix}.html").write_text(page.format(
                 title=f"{key} — {kind}",
                 text=f"설치 파일을 내려받아 실행하십시오. Download the installer of {key} and run it.",
+                windows=windows_setup if key == "Zentrova_Main" else "",
                 href=f"files/{setup}", link=f"{setup} (설치 파일 / installer)"), encoding="utf-8")
 
 
@@ -242,6 +251,8 @@ def main() -> None:
     parser.add_argument("--port", type=int, default=8765)
     parser.add_argument("--ftp-port", type=int, default=8766,
                         help="loopback port of the demo's picture FTP server")
+    parser.add_argument("--setup", type=Path,
+                        help="the Windows setup program, offered on the portal's pages")
     parser.add_argument("--portal-behind", action="store_true",
                         help="install the portal one version behind the server")
     args = parser.parse_args()
@@ -258,6 +269,7 @@ def main() -> None:
     portal.mkdir(parents=True)
     shutil.copy2(binary / "Zentrova_2022_2", portal / "Zentrova_2022_2.exe")
     shutil.copy2(binary / "zentrova_tour", portal / "zentrova_tour")
+    shutil.copy2(binary / "zentrova_access_reader", portal / "zentrova_access_reader")
     for module in [*binary.glob("libzentrova_webview*"), *binary.glob("zentrova_sound.*")]:
         shutil.copy2(module, portal / module.name)
     subprocess.run([str(binary / "zentrova_demo_assets"), str(portal)], check=True,
@@ -267,7 +279,7 @@ def main() -> None:
 
     sample = binary / "zentrova_sample_course"
     with tempfile.TemporaryDirectory() as work:
-        write_site(out, smaller_course(binary, Path(work)))
+        write_site(out, smaller_course(binary, Path(work)), args.setup)
     for folder, executables, vfile, version in INSTALLED:
         target = host(out, folder)
         target.mkdir(parents=True, exist_ok=True)
@@ -328,6 +340,7 @@ C={out / 'drive_c'}
     launcher = binary / "Zentrova_2022"
     if launcher.exists():
         shutil.copy2(launcher, out / "Zentrova_2022")
+        shutil.copy2(binary / "zentrova_access_reader", out / "zentrova_access_reader")
         for module in binary.glob("libzentrova_webview*"):
             shutil.copy2(module, out / module.name)
     print(out)

@@ -2,6 +2,7 @@
 #include "common/core/command_line.h"
 #include "common/core/program_end.h"
 #include "common/core/program_starter.h"
+#include "common/localdb/access_reading.h"
 #include "common/ui/qt_message_boxes.h"
 #include "common/ui/wait_pointer.h"
 #include "launcher/gate/launcher_settings.h"
@@ -22,6 +23,7 @@ int main(int argc, char** argv) {
                        "patch or download page when needed, then starts it."));
 
     const auto settings = launcher::gate::LauncherSettings::load(options.configPath);
+    localdb::useAccessReader(settings.accessReader);
     ui::QtMessageBoxes messages(QStringLiteral("Zentrova_2022"));
     web::DownloadWindow downloads(
         launcher::downloadWindowLook(),

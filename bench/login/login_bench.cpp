@@ -3,7 +3,9 @@
 //   zentrova_bench_login DEMO_FOLDER    counts connections and statements of
 //                                       one demo login (after scripts/demo)
 //   zentrova_bench_login                times the update check and the
-//                                       refresh for 20 and 1,000 catalog rows
+//                                       refresh for 20 and 1,000 catalog rows,
+//                                       and the check with 10 courses whose
+//                                       version files are Access files
 #include "common/core/program_end.h"
 #include "common/core/program_starter.h"
 #include "common/db/connection.h"
@@ -16,6 +18,7 @@
 #include "portal/catalog/program_updates.h"
 #include "portal/catalog/update_check.h"
 #include "portal/session/login_verification.h"
+#include "tests/support/access_writer.h"
 
 #include <QApplication>
 #include <QDir>
@@ -112,7 +115,26 @@ struct CatalogTimes {
     double refresh; // the update manager's refresh
 };
 
-CatalogTimes catalogMs(int rows, int repeats) {
+// The kind of version file the courses' installers wrote.
+enum class VersionFiles { Sqlite, Access };
+
+void writeVersionFile(const QString& path, VersionFiles kind) {
+    if (kind == VersionFiles::Access) {
+        test::writeAccessFile(path, {{QStringLiteral("pversion"),
+                                      {{QStringLiteral("pversion")},
+                                       {QStringLiteral("version1"), test::JetTable::Type::Long},
+                                       {QStringLiteral("version2"), test::JetTable::Type::Long}},
+                                      {{QStringLiteral("V1"), 0, 0}}}});
+        return;
+    }
+    localdb::LocalDatabase::create(path).exec(
+        QStringLiteral("CREATE TABLE pversion (pversion TEXT, version1 INTEGER, version2 INTEGER);"
+                       "INSERT INTO pversion VALUES ('V1', 0, 0);"));
+}
+
+// A catalog of `rows` rows over the courses 1 to `courses`, every one of
+// them installed one version behind.
+CatalogTimes catalogMs(int rows, int courses, VersionFiles kind, int repeats) {
     QTemporaryDir dir;
     const QString server = dir.filePath(QStringLiteral("server.db"));
     {
@@ -124,7 +146,7 @@ CatalogTimes catalogMs(int rows, int repeats) {
         db.begin();
         auto programs = db.table(QStringLiteral("ZTV_Program"));
         for (int i = 0; i < rows; ++i)
-            programs.addNew({{QStringLiteral("programno"), i % 20 + 1},
+            programs.addNew({{QStringLiteral("programno"), i % courses + 1},
                              {QStringLiteral("program"), QStringLiteral("Course%1").arg(i)},
                              {QStringLiteral("version"), QStringLiteral("V2")},
                              {QStringLiteral("lastversion"), QStringLiteral("V1")}});
@@ -144,28 +166,25 @@ CatalogTimes catalogMs(int rows, int repeats) {
     context.roles = {role, role, role, role, role, role};
     context.InstallFolder = dir.filePath(QStringLiteral("install/"));
     QDir().mkpath(context.InstallFolder);
-    const portal::catalog::CourseTable courses(
+    const portal::catalog::CourseTable table(
         portal::catalog::CourseNames::fromConfig(context.config));
-    // Every course of the table is installed one version behind, under the
-    // version file names of both the check and the refresh.
-    for (int n = 1; n <= 20; ++n) {
+    // The courses are installed under the version file names of both the
+    // check and the refresh.
+    for (int n = 1; n <= courses; ++n) {
         for (auto op : {portal::catalog::CourseOperation::LoginCheck,
                         portal::catalog::CourseOperation::Refresh}) {
-            const auto course = courses.byNumber(op, n);
+            const auto course = table.byNumber(op, n);
             const QString path = context.hostPath(course->installFolder + course->versionFile);
             QDir().mkpath(QFileInfo(path).absolutePath());
-            if (QFile::exists(path))
-                continue;
-            localdb::LocalDatabase::create(path).exec(QStringLiteral(
-                "CREATE TABLE pversion (pversion TEXT, version1 INTEGER, version2 INTEGER);"
-                "INSERT INTO pversion VALUES ('V1', 0, 0);"));
+            if (!QFile::exists(path))
+                writeVersionFile(path, kind);
         }
     }
     NoView view;
     CatalogTimes times{};
     times.check =
-        medianMs(repeats, [&] { portal::catalog::runLoginUpdateCheck(context, courses, view); });
-    portal::catalog::ProgramUpdates updates(context, courses);
+        medianMs(repeats, [&] { portal::catalog::runLoginUpdateCheck(context, table, view); });
+    portal::catalog::ProgramUpdates updates(context, table);
     times.refresh = medianMs(repeats, [&] { updates.refresh(view); });
     return times;
 }
@@ -177,9 +196,12 @@ int main(int argc, char** argv) {
     if (argc > 1)
         return countDemoLogin(QString::fromLocal8Bit(argv[1]));
     for (int rows : {20, 1000}) {
-        const CatalogTimes times = catalogMs(rows, 7);
+        const CatalogTimes times = catalogMs(rows, 20, VersionFiles::Sqlite, 7);
         std::printf("update check, %4d catalog rows: median %.1f ms\n", rows, times.check);
         std::printf("refresh,      %4d catalog rows: median %.1f ms\n", rows, times.refresh);
     }
+    const CatalogTimes access = catalogMs(10, 10, VersionFiles::Access, 7);
+    std::printf("update check, 10 courses, Access version files: median %.1f ms\n", access.check);
+    std::printf("refresh,      10 courses, Access version files: median %.1f ms\n", access.refresh);
     return 0;
 }

@@ -3,8 +3,9 @@
 #include "common/localdb/local_database.h"
 #include "common/platform/access_driver.h"
 
+#include <QHash>
 #include <QStringList>
-#include <atomic>
+#include <optional>
 
 namespace zentrova::localdb {
 namespace {
@@ -23,77 +24,94 @@ QString quotedValue(const QString& text) {
            QLatin1Char('"');
 }
 
-// The driver that opened the last file is tried first next time.
-std::atomic<size_t> preferredDriver{0};
-
-struct Opened {
-    db::Connection connection;
-    bool canChange;
-};
-
-// Opens the file with the first Access driver that takes it. Each connection
-// is closed with its file, never kept for reuse: a course installer must be
-// able to replace the file while the programs run.
-Opened connect(const QString& path) {
-    const std::vector<platform::AccessDriver> drivers = platform::accessDrivers();
+// The connection that changes the file, opened with the first Access driver
+// that takes it; nothing where none does. It is closed with the file, never
+// kept for reuse: a course installer must be able to replace the file while
+// the programs run.
+std::optional<db::Connection> connectForChanges(const QString& path) {
     const QString text =
         QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=%1").arg(quotedValue(path));
-    QString firstError;
-    const size_t first = preferredDriver.load() % drivers.size();
-    for (size_t n = 0; n < drivers.size(); ++n) {
-        const size_t i = (first + n) % drivers.size();
+    for (const QString& driver : platform::accessWriteDrivers()) {
         db::DriverSettings settings;
-        settings.accessDriver = drivers[i].odbcName;
+        settings.accessDriver = driver;
         settings.idleKeepSeconds = 0;
         try {
-            Opened opened{db::Connection::open(kRole, text, settings), drivers[i].canChange};
-            preferredDriver = i;
-            return opened;
-        } catch (const db::DbError& e) {
-            if (firstError.isEmpty())
-                firstError = e.driverMessage();
+            return db::Connection::open(kRole, text, settings);
+        } catch (const db::DbError&) {
         } catch (const db::ConnectionStringError& e) {
             fail(path, QString::fromUtf8(e.what()));
         }
     }
-    fail(path, QStringLiteral("the Access file cannot be opened (%1)").arg(firstError));
+    return std::nullopt;
 }
 
-struct Handle {
-    db::Connection connection;
-    QString path;
-    bool canChange;
+// One open Access file: the tables read from it so far, and the connection
+// that changes it once one was needed.
+class AccessFile {
+public:
+    AccessFile(QString path, bool readOnly) : path_(std::move(path)), readOnly_(readOnly) {}
+
+    const QString& path() const { return path_; }
+
+    bool canChange() {
+        if (!writerTried_ && !readOnly_) {
+            writerTried_ = true;
+            writer_ = connectForChanges(path_);
+        }
+        return writer_.has_value();
+    }
+
+    void execute(const QString& sql, const db::Params& params, const QString& table) {
+        if (!canChange())
+            fail(path_, QStringLiteral("the Access file can only be read on this computer"));
+        forgetReads();
+        try {
+            writer_->execute(sql, params);
+        } catch (const db::DbError& e) {
+            fail(path_, table.isEmpty() ? e.driverMessage()
+                                        : QStringLiteral("table %1 could not be changed (%2)")
+                                              .arg(table, e.driverMessage()));
+        }
+    }
+
+    bool hasRead(const QString& table) const { return reads_.contains(table.toLower()); }
+    void keep(const QString& table, TableRead read) { reads_.insert(table.toLower(), read); }
+    const TableRead& read(const QString& table) {
+        if (!hasRead(table))
+            keep(table, readAccessTables({{path_, table}}).front());
+        return *reads_.constFind(table.toLower());
+    }
+
+private:
+    // A read from before a change no longer tells what the file holds.
+    void forgetReads() { reads_.clear(); }
+
+    QString path_;
+    bool readOnly_;
+    bool writerTried_ = false;
+    std::optional<db::Connection> writer_;
+    QHash<QString, TableRead> reads_; // by lower-case table name
 };
-
-void requireChange(const Handle& handle) {
-    if (!handle.canChange)
-        fail(handle.path, QStringLiteral("the Access file can only be read on this computer"));
-}
 
 // A table read whole when it is opened (the files are small); changes go to
 // the file through the driver and then to the copy.
 class AccessRows : public TableRows {
 public:
-    AccessRows(std::shared_ptr<Handle> handle, QString table)
-        : handle_(std::move(handle)), table_(std::move(table)) {
-        db::Result result;
-        try {
-            result = handle_->connection.query(
-                QStringLiteral("SELECT * FROM %1").arg(bracketed(handle_->path, table_)));
-        } catch (const db::DbError& e) {
-            fail(handle_->path,
-                 QStringLiteral("table %1 cannot be read: the file has no such table or is "
-                                "damaged (%2)")
-                     .arg(table_, e.driverMessage()));
+    AccessRows(std::shared_ptr<AccessFile> file, QString table)
+        : file_(std::move(file)), table_(std::move(table)) {
+        const TableRead& read = file_->read(table_);
+        switch (read.kind) {
+        case TableRead::Kind::Rows:
+            break;
+        case TableRead::Kind::NoTable:
+            fail(file_->path(),
+                 QStringLiteral("table %1 cannot be read: the file has no such table").arg(table_));
+        case TableRead::Kind::Damaged:
+            fail(file_->path(), QStringLiteral("table %1 cannot be read: the file is damaged (%2)")
+                                    .arg(table_, read.problem));
         }
-        if (!result.empty())
-            columns_ = result.first().names();
-        for (const db::Row& row : result.rows) {
-            QVariantMap values;
-            for (const QString& column : columns_)
-                values.insert(column, row.value(column));
-            rows_.push_back(values);
-        }
+        columns_ = read.columns;
+        rows_ = read.rows;
     }
 
     int count() const override { return static_cast<int>(rows_.size()); }
@@ -103,34 +121,32 @@ public:
     }
 
     void add(const QVariantMap& values) override {
-        requireChange(*handle_);
         QStringList names;
         QStringList marks;
         db::Params params;
         for (auto it = values.cbegin(); it != values.cend(); ++it) {
-            names << bracketed(handle_->path, it.key());
+            names << bracketed(file_->path(), it.key());
             marks << QStringLiteral("?");
             params.push_back(it.value());
         }
-        run(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                .arg(bracketed(handle_->path, table_), names.join(QLatin1Char(',')),
-                     marks.join(QLatin1Char(','))),
-            params);
+        file_->execute(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                           .arg(bracketed(file_->path(), table_), names.join(QLatin1Char(',')),
+                                marks.join(QLatin1Char(','))),
+                       params, table_);
         rows_.push_back(values);
     }
 
     void update(int row, const QVariantMap& values) override {
-        requireChange(*handle_);
         QStringList assignments;
         db::Params params;
         for (auto it = values.cbegin(); it != values.cend(); ++it) {
-            assignments << bracketed(handle_->path, it.key()) + QStringLiteral(" = ?");
+            assignments << bracketed(file_->path(), it.key()) + QStringLiteral(" = ?");
             params.push_back(it.value());
         }
-        run(QStringLiteral("UPDATE %1 SET %2 WHERE %3")
-                .arg(bracketed(handle_->path, table_), assignments.join(QLatin1Char(',')),
-                     matching(row, params)),
-            params);
+        file_->execute(QStringLiteral("UPDATE %1 SET %2 WHERE %3")
+                           .arg(bracketed(file_->path(), table_),
+                                assignments.join(QLatin1Char(',')), matching(row, params)),
+                       params, table_);
         for (auto it = values.cbegin(); it != values.cend(); ++it)
             rows_[static_cast<size_t>(row)].insert(it.key(), it.value());
     }
@@ -138,18 +154,17 @@ public:
     // Without a key the row is found by all its values; rows alike in every
     // value go together, as the engine cannot tell them apart either.
     void remove(int row) override {
-        requireChange(*handle_);
         db::Params params;
         const QVariantMap gone = rows_[static_cast<size_t>(row)];
-        run(QStringLiteral("DELETE FROM %1 WHERE %2")
-                .arg(bracketed(handle_->path, table_), matching(row, params)),
-            params);
+        file_->execute(QStringLiteral("DELETE FROM %1 WHERE %2")
+                           .arg(bracketed(file_->path(), table_), matching(row, params)),
+                       params, table_);
         std::erase(rows_, gone);
     }
 
     void removeAll() override {
-        requireChange(*handle_);
-        run(QStringLiteral("DELETE FROM %1").arg(bracketed(handle_->path, table_)), {});
+        file_->execute(QStringLiteral("DELETE FROM %1").arg(bracketed(file_->path(), table_)), {},
+                       table_);
         rows_.clear();
     }
 
@@ -158,7 +173,7 @@ private:
         QStringList conditions;
         const QVariantMap& values = rows_[static_cast<size_t>(row)];
         for (auto it = values.cbegin(); it != values.cend(); ++it) {
-            const QString name = bracketed(handle_->path, it.key());
+            const QString name = bracketed(file_->path(), it.key());
             if (!it.value().isValid()) {
                 conditions << name + QStringLiteral(" IS NULL");
                 continue;
@@ -169,16 +184,7 @@ private:
         return conditions.join(QStringLiteral(" AND "));
     }
 
-    void run(const QString& sql, const db::Params& params) {
-        try {
-            handle_->connection.execute(sql, params);
-        } catch (const db::DbError& e) {
-            fail(handle_->path, QStringLiteral("table %1 could not be changed (%2)")
-                                    .arg(table_, e.driverMessage()));
-        }
-    }
-
-    std::shared_ptr<Handle> handle_;
+    std::shared_ptr<AccessFile> file_;
     QString table_;
     std::vector<QString> columns_;
     std::vector<QVariantMap> rows_;
@@ -186,18 +192,11 @@ private:
 
 class AccessBackend : public Backend {
 public:
-    explicit AccessBackend(std::shared_ptr<Handle> handle) : handle_(std::move(handle)) {}
+    explicit AccessBackend(std::shared_ptr<AccessFile> file) : file_(std::move(file)) {}
 
-    bool canChange() const override { return handle_->canChange; }
+    bool canChange() const override { return file_->canChange(); }
 
-    void exec(const QString& sql) override {
-        requireChange(*handle_);
-        try {
-            handle_->connection.execute(sql);
-        } catch (const db::DbError& e) {
-            fail(handle_->path, e.driverMessage());
-        }
-    }
+    void exec(const QString& sql) override { file_->execute(sql, {}, QString()); }
 
     bool hasTable(const QString& name) override {
         try {
@@ -209,7 +208,7 @@ public:
     }
 
     std::shared_ptr<TableRows> rows(const QString& table) override {
-        return std::make_shared<AccessRows>(handle_, table);
+        return std::make_shared<AccessRows>(file_, table);
     }
 
     // Each change lands at once.
@@ -217,16 +216,33 @@ public:
     void commit() override {}
     void rollback() override {}
 
+    AccessFile& file() { return *file_; }
+
 private:
-    std::shared_ptr<Handle> handle_;
+    std::shared_ptr<AccessFile> file_;
 };
 
 } // namespace
 
-std::shared_ptr<Backend> openAccess(const QString& path) {
-    Opened opened = connect(path);
-    return std::make_shared<AccessBackend>(
-        std::make_shared<Handle>(Handle{std::move(opened.connection), path, opened.canChange}));
+std::shared_ptr<Backend> openAccess(const QString& path, bool readOnly) {
+    return std::make_shared<AccessBackend>(std::make_shared<AccessFile>(path, readOnly));
+}
+
+void preloadAccessTable(const std::vector<std::shared_ptr<Backend>>& backends,
+                        const QString& table) {
+    std::vector<AccessFile*> files;
+    std::vector<TableRequest> requests;
+    for (const std::shared_ptr<Backend>& backend : backends)
+        if (auto* access = dynamic_cast<AccessBackend*>(backend.get());
+            access && !access->file().hasRead(table)) {
+            files.push_back(&access->file());
+            requests.push_back({access->file().path(), table});
+        }
+    if (requests.empty())
+        return;
+    std::vector<TableRead> reads = readAccessTables(requests);
+    for (size_t i = 0; i < files.size(); ++i)
+        files[i]->keep(table, std::move(reads[i]));
 }
 
 } // namespace zentrova::localdb

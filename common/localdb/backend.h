@@ -46,6 +46,28 @@ public:
 
 enum class SqliteOpen { ReadWrite, ReadOnly, Create };
 std::shared_ptr<Backend> openSqlite(const QString& path, SqliteOpen how);
-std::shared_ptr<Backend> openAccess(const QString& path);
+// An Access file is read by the Access reader; a file opened to be changed
+// is changed through an Access ODBC driver, where the system has one.
+std::shared_ptr<Backend> openAccess(const QString& path, bool readOnly);
+// Reads the table of every Access file among the backends with one start of
+// the Access reader; the others are left as they are.
+void preloadAccessTable(const std::vector<std::shared_ptr<Backend>>& backends,
+                        const QString& table);
+
+// One table of one Access file, as the Access reader gives it.
+struct TableRequest {
+    QString path;
+    QString table;
+};
+struct TableRead {
+    enum class Kind { Rows, NoTable, Damaged };
+    Kind kind = Kind::Damaged;
+    std::vector<QString> columns;
+    std::vector<QVariantMap> rows;
+    QString problem; // why it is damaged
+};
+// One read per request, in order; a file the reader cannot read, or that
+// ends, hangs or garbles the reader, reads as damaged.
+std::vector<TableRead> readAccessTables(const std::vector<TableRequest>& requests);
 
 } // namespace zentrova::localdb

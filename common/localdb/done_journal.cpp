@@ -3,17 +3,39 @@
 #include "common/localdb/backend.h"
 
 #include <QCryptographicHash>
+#include <QDateTime>
 #include <QFile>
+#include <utility>
+#include <vector>
 
 namespace zentrova::localdb {
 namespace {
 
+// The list's size, its time of change and a hash of its head, middle and
+// tail: a large list is never read whole. The head holds the file's catalog
+// and table definitions, whose row counts change with every refill; a list
+// of up to three pieces is hashed whole.
 QByteArray fingerprintLine(const QString& listPath) {
+    constexpr qint64 kPiece = 64 * 1024;
     QFile list(listPath);
-    QCryptographicHash hash(QCryptographicHash::Sha256);
-    if (!list.open(QIODevice::ReadOnly) || !hash.addData(&list))
+    if (!list.open(QIODevice::ReadOnly))
         fail(listPath, QStringLiteral("the list cannot be read (%1)").arg(list.errorString()));
-    return "list " + hash.result().toHex();
+    const qint64 size = list.size();
+    const std::vector<std::pair<qint64, qint64>> pieces =
+        size <= 3 * kPiece ? std::vector<std::pair<qint64, qint64>>{{0, size}}
+                           : std::vector<std::pair<qint64, qint64>>{{0, kPiece},
+                                                                    {(size - kPiece) / 2, kPiece},
+                                                                    {size - kPiece, kPiece}};
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    for (const auto& [start, length] : pieces) {
+        const QByteArray bytes = list.seek(start) ? list.read(length) : QByteArray();
+        if (bytes.size() != length)
+            fail(listPath, QStringLiteral("the list cannot be read (%1)").arg(list.errorString()));
+        hash.addData(bytes);
+    }
+    const qint64 changed = list.fileTime(QFileDevice::FileModificationTime).toMSecsSinceEpoch();
+    return "list " + QByteArray::number(size) + ' ' + QByteArray::number(changed) + ' ' +
+           hash.result().toHex();
 }
 
 // A key on one line: line breaks and the escape itself are escaped.

@@ -67,7 +67,7 @@ LocalDatabase LocalDatabase::openExisting(const QString& hostPath, bool readOnly
     case Kind::Jet3:
     case Kind::Jet4OrAce:
         checkAccessSize(hostPath, info.size(), kind);
-        return LocalDatabase(openAccess(hostPath), Format::Access, hostPath);
+        return LocalDatabase(openAccess(hostPath, readOnly), Format::Access, hostPath);
     case Kind::Unknown:
         break;
     }
@@ -80,6 +80,22 @@ LocalDatabase LocalDatabase::open(const QString& hostPath) {
 
 LocalDatabase LocalDatabase::openReadOnly(const QString& hostPath) {
     return openExisting(hostPath, true);
+}
+
+std::vector<LocalDatabase::Opened> LocalDatabase::openAllReadOnly(const QStringList& hostPaths,
+                                                                  const QString& table) {
+    std::vector<Opened> opened;
+    std::vector<std::shared_ptr<Backend>> backends;
+    for (const QString& path : hostPaths) {
+        try {
+            opened.emplace_back(openReadOnly(path));
+            backends.push_back(std::get<LocalDatabase>(opened.back()).backend_);
+        } catch (const LocalDbError& error) {
+            opened.emplace_back(error);
+        }
+    }
+    preloadAccessTable(backends, table);
+    return opened;
 }
 
 LocalDatabase LocalDatabase::create(const QString& hostPath) {

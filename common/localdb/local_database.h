@@ -3,10 +3,12 @@
 #include "common/core/failure.h"
 
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <QVariantMap>
 #include <memory>
 #include <stdexcept>
+#include <variant>
 #include <vector>
 
 namespace zentrova::localdb {
@@ -35,6 +37,11 @@ public:
     static LocalDatabase open(const QString& hostPath);
     // The same, for a file that is only read (a program's version file).
     static LocalDatabase openReadOnly(const QString& hostPath);
+    // Files opened only to be read, each or why it could not be; the table
+    // of every Access file among them is read at once, with one start of the
+    // Access reader for all.
+    using Opened = std::variant<LocalDatabase, LocalDbError>;
+    static std::vector<Opened> openAllReadOnly(const QStringList& hostPaths, const QString& table);
     // Opens the file, creating an empty SQLite database when it does not exist.
     static LocalDatabase create(const QString& hostPath);
 
@@ -43,8 +50,9 @@ public:
     ~LocalDatabase();
 
     Format format() const;
-    // False where the engine can only read the file (Access files on Linux):
-    // every change then throws LocalDbError.
+    // False where the file can only be read (an Access file where no Access
+    // driver is registered, or one opened to be read): every change then
+    // throws LocalDbError.
     bool canChange() const;
 
     // Runs statements without rows (table definitions, the demo's seeds).

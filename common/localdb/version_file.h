@@ -1,8 +1,12 @@
 #pragma once
 
+#include "common/localdb/local_database.h"
+
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <optional>
+#include <vector>
 
 namespace zentrova::localdb {
 
@@ -22,6 +26,15 @@ QString versionOfEmptyFile();
 // Throws LocalDbError when the file cannot be opened or is not a version
 // file.
 std::optional<InstalledVersion> readVersionRow(const QString& hostPath, VersionRow row);
+
+// The chosen rows of several version files, read together; one outcome per
+// file, in the order given: its row (nothing when it has none), or why it
+// could not be read.
+struct VersionRead {
+    std::optional<InstalledVersion> row;
+    std::optional<LocalDbError> error;
+};
+std::vector<VersionRead> readVersionRows(const QStringList& hostPaths, VersionRow row);
 
 // The version a launch compares: the first row's, or versionOfEmptyFile()
 // when there is none. Throws as readVersionRow.

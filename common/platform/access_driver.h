@@ -1,17 +1,12 @@
 #pragma once
 
-#include <QString>
-#include <vector>
+#include <QStringList>
 
 namespace zentrova::platform {
 
-// An ODBC driver that reads Access (Jet) files, and whether it can change them.
-struct AccessDriver {
-    QString odbcName; // a registered driver name or the driver library's path
-    bool canChange = false;
-};
-
-// The Access drivers to try, best first.
-std::vector<AccessDriver> accessDrivers();
+// The ODBC drivers that can change Access (Jet) files, best first; none
+// where the system has no such driver. Access files are read by the Access
+// reader, never through ODBC: only changes go through these drivers.
+QStringList accessWriteDrivers();
 
 } // namespace zentrova::platform

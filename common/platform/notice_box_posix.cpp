@@ -1,7 +1,6 @@
 #include "common/platform/notice_box.h"
+#include "common/platform/process.h"
 
-#include <QCoreApplication>
-#include <QDir>
 #include <QProcess>
 
 namespace zentrova::platform {
@@ -38,11 +37,10 @@ bool showNoticeBox(const QString& title, const QString& text, NoticeIcon icon,
         return false;
     QProcess helper;
     helper.setProcessChannelMode(QProcess::ForwardedChannels);
-    helper.start(
-        QDir(QCoreApplication::applicationDirPath()).filePath(QLatin1String(kNoticeHelper)),
-        {iconName(icon),
-         buttons == NoticeButtons::YesNo ? QStringLiteral("yesno") : QStringLiteral("ok"), title,
-         text});
+    helper.start(helperProgram(QLatin1String(kNoticeHelper)),
+                 {iconName(icon),
+                  buttons == NoticeButtons::YesNo ? QStringLiteral("yesno") : QStringLiteral("ok"),
+                  title, text});
     // The box waits for the user, however long that takes.
     if (!helper.waitForStarted() || !helper.waitForFinished(-1))
         return false;

@@ -17,6 +17,7 @@ LauncherSettings LauncherSettings::from(const DeploymentConfig& config) {
     settings.allowedHosts = vendor_pages::allowedHosts(config);
     settings.drives = config.drivePaths();
     settings.driver = db::driverSettingsFrom(config);
+    settings.accessReader = localdb::accessReaderFrom(config);
     return settings;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/db/connection_string.h"
+#include "common/localdb/access_reading.h"
 #include "common/platform/drive_paths.h"
 
 #include <QString>
@@ -19,6 +20,7 @@ struct LauncherSettings {
     QStringList allowedHosts; // other hosts the download window opens
     platform::DrivePaths drives;
     db::DriverSettings driver;
+    localdb::AccessReader accessReader;
 
     static LauncherSettings from(const DeploymentConfig& config);
     // A file that cannot be read is logged and leaves every setting empty:

@@ -26,14 +26,15 @@ OBJDUMP = "x86_64-w64-mingw32-objdump"
 STRIP = "x86_64-w64-mingw32-strip"
 
 # The Qt plug-ins each folder's programs load: the window system, the look,
-# picture formats, TLS for the web requests and the sound backend.
+# picture formats and the sound backend. (No program uses Qt Network, so no
+# TLS plug-in: the FTP tools' curl speaks TLS through Windows' Schannel.)
 WINDOW_PLUGINS = ["platforms/qwindows.dll", "platforms/qoffscreen.dll",
                   "styles/qwindowsvistastyle.dll", "imageformats/qico.dll",
                   "imageformats/qjpeg.dll", "imageformats/qgif.dll"]
 FOLDERS = {
     # folder: (programs and modules from BIN, plug-ins, destination in the setup)
     "portal": (["Zentrova_2022_2.exe", "zentrova_sound.dll", "zentrova_access_reader.exe"],
-               WINDOW_PLUGINS + ["tls/qschannelbackend.dll", "multimedia/windowsmediaplugin.dll"],
+               WINDOW_PLUGINS + ["multimedia/windowsmediaplugin.dll"],
                "${PORTAL_DIR}"),
     "launcher": (["Zentrova_2022.exe", "zentrova_access_reader.exe"], WINDOW_PLUGINS, "$INSTDIR"),
     "ftp": (["Fennimo_2016_Down.exe", "Swepto_2016.exe", "zentrova_access_reader.exe"], [],

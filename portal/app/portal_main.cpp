@@ -5,6 +5,7 @@
 #include "common/core/program_end.h"
 #include "common/core/program_starter.h"
 #include "common/core/vendor_pages.h"
+#include "common/localdb/access_reading.h"
 #include "common/platform/settings_store.h"
 #include "common/ui/backdrop.h"
 #include "common/ui/first_paint_report.h"
@@ -34,6 +35,7 @@ int runPortal(int argc, char** argv, const PortalHooks& hooks) {
     DeploymentConfig config;
     try {
         config = DeploymentConfig::load(options.configPath);
+        localdb::useAccessReader(localdb::accessReaderFrom(config));
     } catch (const std::exception& error) {
         messages.showFailure(Failure::from(error), QString(), Icon::Error);
         return 1;

@@ -46,6 +46,25 @@ std::optional<QString> serverNamedVersionFile(const QString& installFolder, cons
     return installFolder + name;
 }
 
+void InstalledVersions::prefetch(const QStringList& hostPaths) {
+    QStringList toRead;
+    for (const QString& path : hostPaths) {
+        if (read_.contains(path) || toRead.contains(path))
+            continue;
+        if (FileCheck(path) == 1)
+            toRead << path;
+        else
+            read_.insert(path, std::nullopt);
+    }
+    const std::vector<localdb::VersionRead> reads =
+        localdb::readVersionRows(toRead, VersionRow::First);
+    for (qsizetype i = 0; i < toRead.size(); ++i) {
+        if (reads[size_t(i)].error)
+            logFailure(Failure::from(*reads[size_t(i)].error));
+        read_.insert(toRead[i], reads[size_t(i)].row);
+    }
+}
+
 std::optional<InstalledVersion> InstalledVersions::of(const QString& hostPath) {
     const auto known = read_.constFind(hostPath);
     if (known != read_.cend())

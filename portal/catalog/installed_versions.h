@@ -40,6 +40,9 @@ std::optional<QString> serverNamedVersionFile(const QString& installFolder, cons
 // list a course number more than once, and its version file is read once.
 class InstalledVersions {
 public:
+    // Reads the version files a check will ask for all at once (Access files
+    // with one start of the Access reader); failures are logged as by of().
+    void prefetch(const QStringList& hostPaths);
     std::optional<InstalledVersion> of(const QString& hostPath);
 
 private:

@@ -118,6 +118,17 @@ bool ProgramUpdates::refresh(CheckProgressView& view) {
         const db::Result programs = brev.query(QStringLiteral("select * from ZTV_Program"));
         CheckProgress progress(context_, view);
         InstalledVersions installed;
+        // The version files the rows below will ask for, read together.
+        QStringList versionFiles;
+        for (const db::Row& server : programs.rows) {
+            const std::optional<int> number =
+                courseNumberOf(server.integer(QStringLiteral("programno"), -1));
+            if (!number)
+                continue;
+            if (const auto course = courses_.byNumber(CourseOperation::Refresh, *number))
+                versionFiles << context_.hostPath(course->installFolder + course->versionFile);
+        }
+        installed.prefetch(versionFiles);
         QSet<int> listed;
         for (const db::Row& server : programs.rows) {
             progress.step(server.text(QStringLiteral("program")));

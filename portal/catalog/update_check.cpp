@@ -92,6 +92,15 @@ private:
     QHash<QString, int> positions_;
 };
 
+// The course a server row stands for at the login check.
+std::optional<CourseEntry> checkedCourse(const db::Row& server, const CourseTable& courses) {
+    const std::optional<int> programNumber =
+        courseNumberOf(server.integer(QStringLiteral("programno"), -1));
+    if (!programNumber)
+        return std::nullopt;
+    return courses.byNumber(CourseOperation::LoginCheck, *programNumber);
+}
+
 } // namespace
 
 QString updateListPath(const PortalContext& context) {
@@ -144,18 +153,20 @@ int runLoginUpdateCheck(PortalContext& context, const CourseTable& courses, Upda
     InstalledVersions installedVersions;
 
     const db::Result programs = brev.query(QStringLiteral("select * from ZTV_Program"));
+    QStringList versionFiles;
+    for (const db::Row& server : programs.rows)
+        if (const auto course = checkedCourse(server, courses))
+            versionFiles << context.hostPath(course->installFolder + course->versionFile);
+    installedVersions.prefetch(versionFiles);
+
     int outdated = 0;
     CheckProgress progress(context, view);
     for (const db::Row& server : programs.rows) {
         progress.step(server.text(QStringLiteral("program")));
-
-        const std::optional<int> programNumber =
-            courseNumberOf(server.integer(QStringLiteral("programno"), -1));
-        if (!programNumber)
-            continue;
-        const auto course = courses.byNumber(CourseOperation::LoginCheck, *programNumber);
+        const auto course = checkedCourse(server, courses);
         if (!course)
             continue;
+        const int programNumber = *courseNumberOf(server.integer(QStringLiteral("programno"), -1));
         setCurrentCourse(context.currentCourse, *course);
         const auto installed =
             installedVersions.of(context.hostPath(course->installFolder + course->versionFile));
@@ -163,11 +174,11 @@ int runLoginUpdateCheck(PortalContext& context, const CourseTable& courses, Upda
             installed->version == server.text(QStringLiteral("Version")))
             continue;
         ++outdated;
-        if (!listed.contains(*programNumber)) {
-            listed.insert(*programNumber);
+        if (!listed.contains(programNumber)) {
+            listed.insert(programNumber);
             updates.addNew(
                 {{QStringLiteral("program"), server.value(QStringLiteral("program"))},
-                 {QStringLiteral("programno"), *programNumber},
+                 {QStringLiteral("programno"), programNumber},
                  {QStringLiteral("Version"), server.value(QStringLiteral("Version"))},
                  {QStringLiteral("lastversion"), server.value(QStringLiteral("lastversion"))}});
         }

@@ -59,10 +59,11 @@ std::vector<QVariantList> koreanRows(int count) {
     return rows;
 }
 
-void expectClearError(const QString& path, const char* expected) {
+void expectClearError(const QString& path, const char* expected,
+                      const QString& table = QStringLiteral("picture")) {
     try {
         auto db = LocalDatabase::open(path);
-        db.table(QStringLiteral("picture"));
+        db.table(table);
         ADD_FAILURE() << "read " << path.toStdString();
     } catch (const LocalDbError& e) {
         EXPECT_NE(std::string(e.what()).find(expected), std::string::npos) << e.what();
@@ -96,6 +97,30 @@ TEST(LocalDatabase, SqliteAndAccessFilesReadAlike) {
         EXPECT_THROW(rows.field(QStringLiteral("nofield")), LocalDbError);
         rows.moveNext();
         EXPECT_TRUE(rows.eof());
+    }
+}
+
+TEST(LocalDatabase, KoreanTableAndColumnNamesReadInEveryAccessFormat) {
+    using zentrova::test::AccessFormat;
+    using zentrova::test::JetTable;
+    for (const AccessFormat format : {AccessFormat::Jet3, AccessFormat::Jet4, AccessFormat::Ace}) {
+        SCOPED_TRACE(static_cast<int>(format));
+        zentrova::test::TempFolder dir;
+        const QString path = dir.file(QStringLiteral("목록.mdb"));
+        zentrova::test::writeAccessFile(path,
+                                        {{QStringLiteral("사진목록"),
+                                          {{QStringLiteral("파일이름"), JetTable::Type::Text},
+                                           {QStringLiteral("크기"), JetTable::Type::Long}},
+                                          {{QStringLiteral("그림 하나.jpg"), 7}}}},
+                                        format);
+        auto db = LocalDatabase::openReadOnly(path);
+        ASSERT_TRUE(db.hasTable(QStringLiteral("사진목록")));
+        auto rows = db.table(QStringLiteral("사진목록"));
+        ASSERT_EQ(rows.count(), 1);
+        rows.moveFirst();
+        EXPECT_TRUE(rows.hasField(QStringLiteral("크기")));
+        EXPECT_EQ(rows.text(QStringLiteral("파일이름")), QStringLiteral("그림 하나.jpg"));
+        EXPECT_EQ(rows.field(QStringLiteral("크기")).toInt(), 7);
     }
 }
 
@@ -147,6 +172,10 @@ TEST(LocalDatabase, DamagedAccessFilesGiveClearErrors) {
                                                              {{QStringLiteral("pversion")}},
                                                              {{QStringLiteral("V1")}}}},
                                                            format);
+        using zentrova::test::AccessDamage;
+        const auto damaged = [&](AccessDamage damage) {
+            return zentrova::test::damagedAccessFile(good, damage, format);
+        };
         QByteArray catalogGone = good;
         catalogGone.replace(2 * page, page, QByteArray(page, '\x5a'));
         const struct {
@@ -162,6 +191,20 @@ TEST(LocalDatabase, DamagedAccessFilesGiveClearErrors) {
         };
         for (const auto& c : cases)
             expectClearError(dir.write(QString::fromUtf8(c.name), c.bytes), c.expected);
+        // Damage that MDBTools follows into a crash or a short table.
+        const struct {
+            const char* name;
+            QByteArray bytes;
+            const char* expected;
+        } damage[] = {
+            {"table_usage_map.mdb", damaged(AccessDamage::TableUsageMap), "damaged"},
+            {"catalog_usage_map.mdb", damaged(AccessDamage::CatalogUsageMap), "damaged"},
+            {"rows_lost.mdb", damaged(AccessDamage::RowCount), "records 2 rows, 1 could be read"},
+            {"zeros.mdb", QByteArray(good.size(), '\0'), "not a database"},
+        };
+        for (const auto& c : damage)
+            expectClearError(dir.write(QString::fromUtf8(c.name), c.bytes), c.expected,
+                             QStringLiteral("pversion"));
     }
 }
 

@@ -35,12 +35,15 @@ enum class VersionFile {
     NoRows,
     Broken,
     Missing,
-    AccessRows,   // as the installer writes it: an Access file
-    AccessNoRows, // an Access file whose table has no row
-    AccessCut,    // an Access file cut short
-    AccessHeld,   // an Access file another program holds while the gate runs
-    Jet3Rows,     // an older installer's Access file
-    AceRows,      // a newer installer's Access file
+    AccessRows,            // as the installer writes it: an Access file
+    AccessNoRows,          // an Access file whose table has no row
+    AccessCut,             // an Access file cut short
+    AccessHeld,            // an Access file another program holds while the gate runs
+    AccessUsageMap,        // an Access file whose table names a usage map that is not there
+    AccessCatalogUsageMap, // the same in its catalog's definition
+    AccessRowsLost,        // an Access file with fewer rows than its table records
+    Jet3Rows,              // an older installer's Access file
+    AceRows,               // a newer installer's Access file
 };
 enum class Server {
     Rows,            // Brev_p_updateversion holds the case's rows
@@ -95,6 +98,12 @@ protected:
             cutVersionFile();
         else if (c.file == VersionFile::AccessHeld)
             holdVersionFile();
+        else if (c.file == VersionFile::AccessUsageMap)
+            damageVersionFile(test::AccessDamage::TableUsageMap);
+        else if (c.file == VersionFile::AccessCatalogUsageMap)
+            damageVersionFile(test::AccessDamage::CatalogUsageMap);
+        else if (c.file == VersionFile::AccessRowsLost)
+            damageVersionFile(test::AccessDamage::RowCount);
         else if (c.file == VersionFile::Jet3Rows)
             world_.writeVersionFile(c.versions, test::FileFormat::AccessJet3);
         else if (c.file == VersionFile::AceRows)
@@ -107,6 +116,15 @@ protected:
         world_.writeVersionFile({QStringLiteral("V2.0")}, test::FileFormat::Access);
         QFile file(world_.portalFile(QStringLiteral("pversion_2014.mdb")));
         ASSERT_TRUE(file.resize(file.size() - 4096));
+    }
+
+    void damageVersionFile(test::AccessDamage damage) {
+        world_.writeVersionFile({QStringLiteral("V2.0")}, test::FileFormat::Access);
+        QFile file(world_.portalFile(QStringLiteral("pversion_2014.mdb")));
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        const QByteArray damaged = test::damagedAccessFile(file.readAll(), damage);
+        ASSERT_TRUE(file.seek(0));
+        ASSERT_EQ(file.write(damaged), damaged.size());
     }
 
     void holdVersionFile() {
@@ -205,7 +223,14 @@ TEST_P(VersionGateTable, OpensThePageTheVersionsCallForThenStartsThePortal) {
 
     QFile log(world_.root.file(QStringLiteral("gate.log")));
     log.open(QIODevice::ReadOnly);
-    EXPECT_FALSE(log.readAll().contains(test::LauncherWorld::secret().toUtf8()));
+    const QByteArray logged = log.readAll();
+    EXPECT_FALSE(logged.contains(test::LauncherWorld::secret().toUtf8()));
+    if (c.file == VersionFile::AccessUsageMap || c.file == VersionFile::AccessCatalogUsageMap ||
+        c.file == VersionFile::AccessRowsLost) {
+        EXPECT_TRUE(
+            logged.contains(world_.portalFile(QStringLiteral("pversion_2014.mdb")).toUtf8()))
+            << logged.toStdString();
+    }
 }
 
 // clang-format off
@@ -239,6 +264,9 @@ const GateCase kCases[] = {
     {"Jet3FileLastVersion",           Portal::Installed, VersionFile::Jet3Rows, {"V1.9"},      Server::Rows,            kCurrentV20,    User::ClosesPage,     "_Patch2.html",  true},
     {"AceFileCurrent",                Portal::Installed, VersionFile::AceRows, {"V2.0"},       Server::Rows,            kCurrentV20,    User::ClosesPage,     nullptr,         true},
     {"AccessFileHeldComparesEmpty",   Portal::Installed, VersionFile::AccessHeld, {},          Server::Rows,            kCurrentV20,    User::ClosesPage,     "_Patch.html",   true},
+    {"AccessUsageMapComparesEmpty",   Portal::Installed, VersionFile::AccessUsageMap, {},      Server::Rows,            kCurrentV20,    User::ClosesPage,     "_Patch.html",   true},
+    {"AccessCatalogMapComparesEmpty", Portal::Installed, VersionFile::AccessCatalogUsageMap, {}, Server::Rows,          kCurrentV20,    User::ClosesPage,     "_Patch.html",   true},
+    {"AccessRowsLostComparesEmpty",   Portal::Installed, VersionFile::AccessRowsLost, {},      Server::Rows,            kCurrentV20,    User::ClosesPage,     "_Patch.html",   true},
 };
 // clang-format on
 

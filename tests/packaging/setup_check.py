@@ -126,6 +126,17 @@ class Setup(unittest.TestCase):
         self.assertTrue(course.is_file())
         self.assertIn("kim", self.wine("reg", "query", store, "/v", "UserID").stdout)
 
+    def test_another_install_folder_keeps_the_portal_at_its_fixed_place(self):
+        self.wine(self.setups[ARGS.version], "/S", r"/D=C:\Apps\Zentrova")
+        elsewhere = "drive_c/Apps/Zentrova"
+        self.assertTrue(self.path(f"{elsewhere}/Zentrova_2022.exe").is_file())
+        self.assertTrue(self.path(f"{PORTAL}/Zentrova_2022_2.exe").is_file())
+        self.assertFalse(self.path(INSTALL).exists())
+        self.wine(self.path(f"{elsewhere}/Uninstall.exe"), "/S")
+        self.assertFalse(self.path(elsewhere).exists())
+        self.assertFalse(self.path(PORTAL).exists())
+        self.assertIsNone(self.uninstall_entry())
+
     def test_a_signed_setup_verifies_against_its_certificate(self):
         work = Path(self.work.name) / "signing"
         work.mkdir()
@@ -154,8 +165,12 @@ class Setup(unittest.TestCase):
         self.launcher_starts_the_portal_to_its_login_screen()
 
     def launcher_starts_the_portal_to_its_login_screen(self):
-        """The demo's server files, listing the installed version as current;
-        wine's ODBC bridge hands the Linux path to the Linux SQLite driver."""
+        """A bare PC: no driver set in the settings, and none of Microsoft's
+        drivers but a stand-in for the newest one, which the programs must
+        choose by themselves: wine's ODBC hands it to the Linux SQLite driver,
+        registered under Microsoft's name, so the demo's server files stand in
+        for the academy's SQL Server. The server lists the installed version
+        as current."""
         sys.path.insert(0, str(SOURCE / "demo"))
         import build_demo
         work = Path(self.work.name)
@@ -163,22 +178,36 @@ class Setup(unittest.TestCase):
         for db in (servers["main"], servers["academy"]):
             build_demo.run_sql(db, "UPDATE Brev_p_updateversion SET version = 'V%s' "
                                    "WHERE product = 'Zentrova_Main';" % ARGS.version)
-        odbc = "[Odbc]\r\nSqliteDriver=SQLite3\r\nLoginTimeoutSeconds=5\r\n"
+        stand_in = "ODBC Driver 18 for SQL Server"
+        sqlite_driver = "/usr/lib/x86_64-linux-gnu/odbc/libsqlite3odbc.so"
+        (work / "odbc").mkdir()
+        (work / "odbc" / "odbcinst.ini").write_text(
+            f"[{stand_in}]\nDriver={sqlite_driver}\n\n[SQLite3]\nDriver={sqlite_driver}\n")
+        self.wine("reg", "add", r"HKLM\SOFTWARE\ODBC\ODBCINST.INI\ODBC Drivers", "/v", stand_in,
+                  "/d", "Installed", "/f")
+
+        def server(db):  # SQL Server's form; the stand-in opens the "database" file
+            return f"Provider=sqloledb;Data Source=localhost;Initial Catalog={db};User Id=zentrova;Password=pw"
+
+        odbc = "[Odbc]\r\nLoginTimeoutSeconds=5\r\n"
         web = "[Web]\r\nVendorWebSite=http://127.0.0.1:9/\r\n"
         self.path(f"{INSTALL}/Zentrova_2022.ini").write_text(
-            f"[Server]\r\nLauncherConnection=Provider=SQLite;Data Source={servers['main']}\r\n"
-            + odbc + web, encoding="utf-8")
+            f"[Server]\r\nLauncherConnection={server(servers['main'])}\r\n" + odbc + web,
+            encoding="utf-8")
         self.path(f"{PORTAL}/Zentrova_2022_2.ini").write_text(
-            f"[Server]\r\nMainServiceConnection=Provider=SQLite;Data Source={servers['main']}\r\n"
-            f"DirectoryConnection=Provider=SQLite;Data Source={servers['directory']}\r\n"
+            f"[Server]\r\nMainServiceConnection={server(servers['main'])}\r\n"
+            f"DirectoryConnection={server(servers['directory'])}\r\n"
             + odbc + web + "[Computer]\r\nVolumeSerial=1A2B3C4D\r\n", encoding="utf-8")
-        painted = work / "painted.txt"
-        to_windows = subprocess.run(["winepath", "-w", str(painted)], env=self.env, capture_output=True,
-                                    text=True, check=True).stdout.strip()
-        fonts = subprocess.run(["winepath", "-w", "/usr/share/fonts/truetype/dejavu"], env=self.env,
-                               capture_output=True, text=True, check=True).stdout.strip()
-        env = dict(self.env, WINEQT_QPA_PLATFORM="offscreen", WINEQT_QPA_FONTDIR=fonts,
-                   ZENTROVA_FIRST_PAINT_FILE=to_windows)
+
+        def windows_path(path):
+            return subprocess.run(["winepath", "-w", str(path)], env=self.env, capture_output=True,
+                                  text=True, check=True).stdout.strip()
+
+        painted, logs = work / "painted.txt", work / "logs"
+        env = dict(self.env, WINEQT_QPA_PLATFORM="offscreen",
+                   WINEQT_QPA_FONTDIR=windows_path("/usr/share/fonts/truetype/dejavu"),
+                   ZENTROVA_FIRST_PAINT_FILE=windows_path(painted),
+                   ZENTROVA_LOG_DIR=windows_path(logs), ODBCSYSINI=str(work / "odbc"))
         launcher = subprocess.Popen(["wine", str(self.path(f"{INSTALL}/Zentrova_2022.exe"))], env=env,
                                     stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         try:
@@ -192,6 +221,10 @@ class Setup(unittest.TestCase):
             launcher.kill()
             subprocess.run(["wineserver", "-k"], env=self.env)
             subprocess.run(["wineserver", "-w"], env=self.env)
+        for program in ("Zentrova_2022", "Zentrova_2022_2"):
+            log = (logs / f"{program}.log").read_text(encoding="utf-8")
+            self.assertIn(f"chosen from those registered): {stand_in}", log)
+            self.assertNotIn("EnableNonClientDpiScaling", log)
 
 
 def main():

@@ -1,3 +1,4 @@
+#include "common/core/activity_log.h"
 #include "common/localdb/local_database.h"
 #include "portal/catalog/course_table.h"
 #include "portal/catalog/installed_versions.h"
@@ -207,6 +208,46 @@ TEST(UpdateCheck, ReadsAccessVersionFilesAndSetsAsideAnAccessList) {
     // Once replaced, the list is the portal's own: a second check keeps it.
     EXPECT_EQ(portal::catalog::runLoginUpdateCheck(portal.context(), courses(portal), view), 1);
     EXPECT_EQ(rows(portal, "corvane_Update"), 1);
+}
+
+// A damaged version file cannot end the portal: its course counts as having
+// no version file, and the log names the file once.
+TEST(UpdateCheck, DamagedAccessVersionFilesCountAsNoneAndAreLoggedOnce) {
+    test::PortalFixture portal;
+    const QString logPath = portal.folder.file(QStringLiteral("portal.log"));
+    activity_log::openFile(logPath);
+    portal.server().exec(
+        QStringLiteral("INSERT INTO ZTV_Program (programno, program, version, lastversion) VALUES "
+                       "(1, 'Reading_2016', 'V3', 'V2'), (2, 'Speaking_2016', 'V5', 'V4'), "
+                       "(3, 'Writing_2016', 'V5', 'V4'), (16, 'Zentrova', 'V9', 'V8'), "
+                       "(1, 'Reading again', 'V3', 'V2')"));
+    const QByteArray behind = test::accessFile(
+        {{QStringLiteral("pversion"), {{QStringLiteral("pversion")}}, {{QStringLiteral("V1")}}}});
+    using test::AccessDamage;
+    QStringList damaged;
+    const struct {
+        const char* file;
+        AccessDamage damage;
+    } files[] = {
+        {"C:\\Kestrasoft\\Kestra2013\\Reading\\pVersion_2016.mdb", AccessDamage::TableUsageMap},
+        {"C:\\Kestrasoft\\Kestra2013\\Speaking\\pVersion_2016.mdb", AccessDamage::CatalogUsageMap},
+        {"C:\\Kestrasoft\\Kestra2013\\Writing\\pVersion_2016.mdb", AccessDamage::RowCount},
+    };
+    for (const auto& c : files)
+        damaged << portal.writeFile(QLatin1String(c.file),
+                                    test::damagedAccessFile(behind, c.damage));
+    portal.writeFile(QStringLiteral("C:\\Meridan\\Brevanta\\pVersion_2014.mdb"), behind);
+
+    RecordingView view;
+    EXPECT_EQ(portal::catalog::runLoginUpdateCheck(portal.context(), courses(portal), view), 1);
+    activity_log::close();
+
+    EXPECT_EQ(rows(portal, "corvane_Update"), 1);
+    QFile log(logPath);
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(log.readAll());
+    for (const QString& path : damaged)
+        EXPECT_EQ(text.count(path), 1) << path.toStdString() << "\n" << text.toStdString();
 }
 
 TEST(VersionFile, SqliteAndAccessFilesGiveTheSameVersions) {

@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QStringEncoder>
+#include <QtEndian>
 #include <array>
 #include <stdexcept>
 
@@ -407,13 +408,35 @@ void writePages(QByteArray& file, const PlacedTable& table, int mapRow, const Fa
                      rowPage(table.rowPages[i], static_cast<quint32>(table.definition), facts));
 }
 
+constexpr int kFirstTablePage = 3;
+
 } // namespace
+
+QByteArray damagedAccessFile(QByteArray file, AccessDamage damage, AccessFormat format) {
+    const Facts facts = factsOf(format);
+    const int definition = damage == AccessDamage::CatalogUsageMap ? kCatalogPage : kFirstTablePage;
+    const int at = definition * facts.pageSize;
+    if (file.size() < at + facts.pageSize)
+        throw std::runtime_error("Jet file: too short to damage");
+    switch (damage) {
+    case AccessDamage::TableUsageMap:
+    case AccessDamage::CatalogUsageMap:
+        file[at + facts.tableKindAt() + 15] = '\xff';
+        break;
+    case AccessDamage::RowCount: {
+        const int count = at + facts.tableRowsAt();
+        put32(file, count, qFromLittleEndian<quint32>(file.constData() + count) + 1);
+        break;
+    }
+    }
+    return file;
+}
 
 QByteArray accessFile(const std::vector<JetTable>& tables, AccessFormat format) {
     const Facts facts = factsOf(format);
     // Pages: 0 header, 1 page maps, 2 the catalog's definition, then each
     // table's definition and rows, then the catalog's rows.
-    int nextPage = 3;
+    int nextPage = kFirstTablePage;
     std::vector<PlacedTable> placed;
     for (const JetTable& table : tables) {
         std::vector<std::pair<QString, ColumnType>> columns;

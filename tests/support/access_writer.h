@@ -30,6 +30,15 @@ enum class AccessFormat { Jet3, Jet4, Ace };
 QByteArray accessFile(const std::vector<JetTable>& tables,
                       AccessFormat format = AccessFormat::Jet4);
 
+// One byte of a file accessFile() wrote, changed as damage found at the
+// academies leaves it: the row of the usage map named by the definition of
+// its first table or of its catalog (pointing at a row the map page does not
+// have), or the row count that the first table's definition records (one
+// more than it has, as when rows were lost).
+enum class AccessDamage { TableUsageMap, CatalogUsageMap, RowCount };
+QByteArray damagedAccessFile(QByteArray file, AccessDamage damage,
+                             AccessFormat format = AccessFormat::Jet4);
+
 // Writes accessFile(tables, format) to path; throws std::runtime_error when
 // it cannot.
 void writeAccessFile(const QString& path, const std::vector<JetTable>& tables,

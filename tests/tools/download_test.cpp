@@ -158,6 +158,18 @@ TEST(DownloadTool, UnreadableListFileIsShownOnceAndNothingIsFetched) {
              QFile file(rig.toolFile(kList));
              ASSERT_TRUE(file.resize(700));
          }},
+        {"Access file whose table names a usage map that is not there",
+         [](const ToolRig& rig) {
+             rig.writeDamagedList(kList, kTable, test::AccessDamage::TableUsageMap);
+         }},
+        {"Access file whose catalog names a usage map that is not there",
+         [](const ToolRig& rig) {
+             rig.writeDamagedList(kList, kTable, test::AccessDamage::CatalogUsageMap);
+         }},
+        {"Access file with fewer rows than its table records",
+         [](const ToolRig& rig) {
+             rig.writeDamagedList(kList, kTable, test::AccessDamage::RowCount);
+         }},
         {"locked by the program that fills it",
          [&](const ToolRig& rig) {
              rig.writeList(kList, kTable, {"a.jpg"});

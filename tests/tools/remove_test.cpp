@@ -129,6 +129,30 @@ TEST(Remover, MissingListFileIsReportedWithItsNumberThenStops) {
     EXPECT_TRUE(client.calls.isEmpty());
 }
 
+// A damaged list is told as any list that cannot be read, and nothing on the
+// server is touched.
+TEST(Remover, DamagedAccessListIsReportedAndNothingIsDeleted) {
+    for (const test::AccessDamage damage :
+         {test::AccessDamage::TableUsageMap, test::AccessDamage::CatalogUsageMap,
+          test::AccessDamage::RowCount}) {
+        SCOPED_TRACE(static_cast<int>(damage));
+        ToolRig rig;
+        rig.serve(QStringLiteral("a.jpg"));
+        rig.writeDamagedList(kList, kTable, damage);
+        const auto real = rig.deleteClient();
+        RecordingClient client(*real);
+        RecordedNotices report;
+
+        EXPECT_EQ(runTool(client, rig.toolFile(kList), report), 1);
+        ASSERT_EQ(report.shown.size(), 1);
+        EXPECT_TRUE(report.shown[0].contains(QStringLiteral("Error 2:\r\n\r\n")));
+        EXPECT_TRUE(report.shown[0].contains(QStringLiteral("damaged")));
+        EXPECT_TRUE(report.shown[0].contains(kList));
+        EXPECT_TRUE(client.calls.isEmpty());
+        EXPECT_EQ(test::filesBelow(rig.serverFolder()), QStringList{QStringLiteral("a.jpg")});
+    }
+}
+
 TEST(Remover, EmptyListEndsWithoutContactingTheServer) {
     ToolRig rig;
     rig.writeList(kList, kTable, {});

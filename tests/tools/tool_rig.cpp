@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QRandomGenerator>
 #include <gtest/gtest.h>
+#include <stdexcept>
 
 namespace zentrova::test {
 namespace {
@@ -71,6 +72,19 @@ void ToolRig::writeList(const QString& listFile, const QString& table, const QSt
     for (const QString& name : names)
         rows.addNew({{QStringLiteral("FileName"), name},
                      {QStringLiteral("Added"), QStringLiteral("2016-03-02")}});
+}
+
+void ToolRig::writeDamagedList(const QString& listFile, const QString& table,
+                               AccessDamage damage) const {
+    writeList(listFile, table,
+              {QStringLiteral("a.jpg"), QStringLiteral("b.jpg"), QStringLiteral("c.jpg")},
+              FileFormat::Access);
+    QFile file(toolFile(listFile));
+    if (!file.open(QIODevice::ReadWrite))
+        throw std::runtime_error("cannot damage the list");
+    const QByteArray damaged = damagedAccessFile(file.readAll(), damage);
+    if (!file.seek(0) || file.write(damaged) != damaged.size())
+        throw std::runtime_error("cannot damage the list");
 }
 
 QStringList ToolRig::listed(const QString& listFile, const QString& table) const {

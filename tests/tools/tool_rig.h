@@ -37,6 +37,8 @@ public:
     void writeList(const QString& listFile, const QString& table, const QStringList& names,
                    FileFormat format = FileFormat::Sqlite) const;
     QStringList listed(const QString& listFile, const QString& table) const;
+    // An Access list of three rows, damaged.
+    void writeDamagedList(const QString& listFile, const QString& table, AccessDamage damage) const;
 
     // The [Ftp] and [Drives] settings of a tool for this server.
     DeploymentConfig config(int stallSeconds = 5) const;

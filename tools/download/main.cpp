@@ -2,6 +2,7 @@
 #include "common/core/deployment_config.h"
 #include "common/core/failure.h"
 #include "common/core/notice_boxes.h"
+#include "common/localdb/access_reading.h"
 #include "tools/download/download_batch.h"
 #include "tools/download/download_tool_window.h"
 #include "tools/ftp/batch_window.h"
@@ -30,6 +31,7 @@ int main(int argc, char** argv) {
     QString listPath;
     try {
         const DeploymentConfig config = DeploymentConfig::load(options.configPath);
+        localdb::useAccessReader(localdb::accessReaderFrom(config));
         listPath = QDir(config.baseFolder()).filePath(QLatin1String(download::kListFile));
         client = std::make_unique<ftp::DownloadClient>(ftp::FtpSettings::fromConfig(config),
                                                        config.drivePaths(),

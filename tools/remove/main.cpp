@@ -1,6 +1,7 @@
 #include "common/core/command_line.h"
 #include "common/core/deployment_config.h"
 #include "common/core/notice_boxes.h"
+#include "common/localdb/access_reading.h"
 #include "tools/ftp/batch_window.h"
 #include "tools/ftp/delete_client.h"
 #include "tools/remove/remove_batch.h"
@@ -28,6 +29,7 @@ int main(int argc, char** argv) {
     QString listPath;
     try {
         const DeploymentConfig config = DeploymentConfig::load(options.configPath);
+        localdb::useAccessReader(localdb::accessReaderFrom(config));
         listPath = QDir(config.baseFolder()).filePath(QLatin1String(remove::kListFile));
         client = std::make_unique<ftp::DeleteClient>(ftp::FtpSettings::fromConfig(config));
     } catch (const std::exception& error) {

@@ -4,11 +4,12 @@
  * of the input) or E2BIG (no room left in the output). */
 #include "iconv.h"
 
+#include <windows.h>
+
 #include <ctype.h>
 #include <errno.h>
 #include <stdlib.h>
 #include <string.h>
-#include <windows.h>
 
 enum { UTF16LE = 1200, UTF8 = 65001 };
 
@@ -22,17 +23,18 @@ static UINT code_page(const char* name) {
     char n[32];
     size_t i = 0;
     for (; name[i] && i + 1 < sizeof n; ++i)
-        n[i] = (char)toupper((unsigned char)name[i]) == '_' ? '-' : (char)toupper((unsigned char)name[i]);
+        n[i] = (char)toupper((unsigned char)name[i]) == '_' ? '-'
+                                                            : (char)toupper((unsigned char)name[i]);
     n[i] = 0;
     static const struct {
         const char* name;
         UINT page;
     } named[] = {
-        {"UTF-8", UTF8},       {"UTF8", UTF8},         {"UCS-2LE", UTF16LE},  {"UTF-16LE", UTF16LE},
-        {"UCS-2", UTF16LE},    {"SHIFT-JIS", 932},     {"SJIS", 932},         {"BIG-5", 950},
-        {"BIG5", 950},         {"BIG5-HKSCS", 951},    {"EUC-KR", 949},       {"UHC", 949},
-        {"EUC-JP", 20932},     {"EUC-CN", 936},        {"GBK", 936},          {"KOI8-R", 20866},
-        {"KOI8-U", 21866},     {"UTF-7", 65000},       {"ASCII", 20127},      {"US-ASCII", 20127},
+        {"UTF-8", UTF8},    {"UTF8", UTF8},      {"UCS-2LE", UTF16LE}, {"UTF-16LE", UTF16LE},
+        {"UCS-2", UTF16LE}, {"SHIFT-JIS", 932},  {"SJIS", 932},        {"BIG-5", 950},
+        {"BIG5", 950},      {"BIG5-HKSCS", 951}, {"EUC-KR", 949},      {"UHC", 949},
+        {"EUC-JP", 20932},  {"EUC-CN", 936},     {"GBK", 936},         {"KOI8-R", 20866},
+        {"KOI8-U", 21866},  {"UTF-7", 65000},    {"ASCII", 20127},     {"US-ASCII", 20127},
         {"LATIN1", 28591},
     };
     for (size_t k = 0; k < sizeof named / sizeof named[0]; ++k)
@@ -51,7 +53,8 @@ static UINT code_page(const char* name) {
 
 iconv_t iconv_open(const char* to, const char* from) {
     const UINT t = code_page(to), f = code_page(from);
-    if (!t || !f || (t != UTF16LE && !IsValidCodePage(t)) || (f != UTF16LE && !IsValidCodePage(f))) {
+    if (!t || !f || (t != UTF16LE && !IsValidCodePage(t)) ||
+        (f != UTF16LE && !IsValidCodePage(f))) {
         errno = EINVAL;
         return (iconv_t)-1;
     }
@@ -107,8 +110,8 @@ static int from_utf16(UINT page, const WCHAR* wide, int units, char* out, int ro
     }
     BOOL lossy = FALSE;
     const BOOL exact_only = page != UTF8 && page != 65000;
-    const int n = WideCharToMultiByte(page, exact_only ? WC_NO_BEST_FIT_CHARS : 0, wide, units,
-                                      out, room, NULL, exact_only ? &lossy : NULL);
+    const int n = WideCharToMultiByte(page, exact_only ? WC_NO_BEST_FIT_CHARS : 0, wide, units, out,
+                                      room, NULL, exact_only ? &lossy : NULL);
     return lossy ? 0 : n;
 }
 

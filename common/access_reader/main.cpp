@@ -1,0 +1,121 @@
+// Reads tables of Access files for the programs and prints them in the form
+// of table_stream.h:
+//   zentrova_access_reader FILE TABLE [FILE TABLE ...]
+// The programs start it rather than reading the files themselves: MDBTools
+// follows the file's own page pointers, and a damaged file can crash it.
+// Jet 3 text is read in the code page that MDB_JET3_CHARSET names.
+
+#include "common/access_reader/table_stream.h"
+
+#include <cstdio>
+#include <mdbtools.h>
+#include <memory>
+#include <string>
+#include <vector>
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#endif
+
+namespace {
+
+using zentrova::access_reader::TableAnswer;
+
+TableAnswer damaged(std::string reason) {
+    TableAnswer answer;
+    answer.kind = TableAnswer::Kind::Damaged;
+    answer.reason = std::move(reason);
+    return answer;
+}
+
+bool sameName(const char* a, const char* b) {
+    for (; *a && *b; ++a, ++b) {
+        const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
+        if (lower(*a) != lower(*b))
+            return false;
+    }
+    return *a == *b;
+}
+
+struct CloseFile {
+    void operator()(MdbHandle* mdb) const { mdb_close(mdb); }
+};
+struct FreeTable {
+    void operator()(MdbTableDef* table) const { mdb_free_tabledef(table); }
+};
+
+MdbCatalogEntry* findTable(MdbHandle* mdb, const char* name) {
+    for (guint i = 0; i < mdb->num_catalog; ++i) {
+        auto* entry = static_cast<MdbCatalogEntry*>(g_ptr_array_index(mdb->catalog, i));
+        if (entry->object_type == MDB_TABLE && sameName(entry->object_name, name))
+            return entry;
+    }
+    return nullptr;
+}
+
+TableAnswer readTable(const char* path, const char* name) {
+    const std::unique_ptr<MdbHandle, CloseFile> mdb(mdb_open(path, MDB_NOFLAGS));
+    if (!mdb)
+        return damaged("MDBTools cannot open it");
+    mdb_set_date_fmt(mdb.get(), "%Y-%m-%d %H:%M:%S");
+    mdb_set_boolean_fmt_numbers(mdb.get());
+    if (!mdb_read_catalog(mdb.get(), MDB_TABLE))
+        return damaged("its list of tables cannot be read");
+    MdbCatalogEntry* entry = findTable(mdb.get(), name);
+    if (!entry) {
+        TableAnswer none;
+        none.kind = TableAnswer::Kind::NoTable;
+        return none;
+    }
+    const std::unique_ptr<MdbTableDef, FreeTable> table(mdb_read_table(entry));
+    if (!table || !mdb_read_columns(table.get()) || table->num_cols == 0)
+        return damaged("the definition of its table cannot be read");
+    mdb_rewind_table(table.get());
+
+    TableAnswer answer;
+    answer.kind = TableAnswer::Kind::Rows;
+    answer.recordedRows = table->num_rows;
+    const unsigned columns = table->num_cols;
+    std::vector<std::vector<char>> buffers(columns, std::vector<char>(mdb->bind_size + 1));
+    std::vector<int> lengths(columns);
+    std::vector<bool> isBoolean(columns);
+    for (unsigned c = 0; c < columns; ++c) {
+        auto* column = static_cast<MdbColumn*>(g_ptr_array_index(table->columns, c));
+        answer.columns.emplace_back(column->name);
+        isBoolean[c] = column->col_type == MDB_BOOL;
+        mdb_bind_column(table.get(), static_cast<int>(c + 1), buffers[c].data(), &lengths[c]);
+    }
+    while (mdb_fetch_row(table.get())) {
+        for (unsigned c = 0; c < columns; ++c) {
+            // MDBTools gives no length for a NULL (nor for empty text,
+            // which Access keeps apart from NULL only in Jet 4 files).
+            if (lengths[c] <= 0 && !isBoolean[c])
+                answer.values.emplace_back();
+            else
+                answer.values.emplace_back(std::string(buffers[c].data(), std::size_t(lengths[c])));
+        }
+    }
+    return answer;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+#ifdef _WIN32
+    // The lengths count bytes: no line-end translation on the way out.
+    _setmode(_fileno(stdout), _O_BINARY);
+#endif
+    if (argc < 3 || argc % 2 == 0) {
+        std::fputs("usage: zentrova_access_reader FILE TABLE [FILE TABLE ...]\n", stderr);
+        return 2;
+    }
+    const std::string header = zentrova::access_reader::streamHeader();
+    std::fwrite(header.data(), 1, header.size(), stdout);
+    for (int i = 1; i + 1 < argc; i += 2) {
+        const std::string answer =
+            zentrova::access_reader::framedAnswer(readTable(argv[i], argv[i + 1]));
+        std::fwrite(answer.data(), 1, answer.size(), stdout);
+        std::fflush(stdout);
+    }
+    return std::ferror(stdout) ? 1 : 0;
+}
