@@ -92,16 +92,14 @@ private:
     QHash<QString, int> positions_;
 };
 
-// The course a server row stands for at the login check. A number beyond the
-// table's range is no course (never another one cut short).
+} // namespace
+
 std::optional<CourseEntry> checkedCourse(const db::Row& server, const CourseTable& courses) {
     const long long programNumber = server.integer(QStringLiteral("programno"), -1);
     if (programNumber != static_cast<int>(programNumber))
         return std::nullopt;
     return courses.byNumber(CourseOperation::LoginCheck, static_cast<int>(programNumber));
 }
-
-} // namespace
 
 QString updateListPath(const PortalContext& context) {
     return context.installPath(QStringLiteral("\\corvane_Update_Main.mdb"));
