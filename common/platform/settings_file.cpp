@@ -274,6 +274,12 @@ bool SettingsFile::WriteSetting(const QString& application, const QString& secti
 bool SettingsFile::DeleteSetting(const QString& application, const QString& section,
                                  const QString& key) {
     const QString group = groupName(application, section);
+    // A key that is not there needs no lock (nor a folder for one).
+    const std::optional<QByteArray> current = readStoreBytes(path_);
+    if (!current)
+        return false;
+    if (StoreText(*current).find(group, key).keyLine < 0)
+        return true;
     QLockFile lock(path_ + QStringLiteral(".lock"));
     if (!takeLock(lock)) {
         qWarning("the settings file %s stays locked by another program", qPrintable(path_));

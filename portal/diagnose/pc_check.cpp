@@ -1,110 +1,28 @@
 #include "portal/diagnose/pc_check.h"
 
-#include "common/core/activity_log.h"
-#include "common/core/secret_mask.h"
-#include "common/core/vendor_pages.h"
+#include "common/checks/shared_checks.h"
 #include "common/db/connection.h"
 #include "common/db/driver_config.h"
+#include "common/localdb/access_reading.h"
 #include "common/localdb/version_file.h"
 #include "common/platform/drive_paths.h"
-#include "common/platform/odbc_drivers.h"
 #include "common/platform/settings_store.h"
-#include "common/sound/sound.h"
 #include "portal/base/server_directory.h"
 #include "portal/base/settings_keys.h"
 #include "portal/catalog/course_table.h"
 #include "portal/catalog/update_check.h"
 
-#include <QCoreApplication>
-#include <QDateTime>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFileInfo>
-#include <QStorageInfo>
-#include <QTextStream>
-#include <curl/curl.h>
 
 namespace zentrova::portal::diagnose {
 namespace {
 
 using namespace std::chrono_literals;
-using checks::Check;
-using checks::Outcome;
+using namespace checks;
 
-constexpr auto kLocalLimit = 5s;
-// A server check waits for a login that may take the whole login time limit.
-constexpr auto kServerMargin = 4s;
 const QString kMainServiceSetting = QStringLiteral("Server/MainServiceConnection");
 const QString kPortalVersionFile = QStringLiteral("pVersion_2014.mdb");
-
-// A check that could not go on: the outcome it ends with.
-struct Stop {
-    Outcome outcome;
-};
-
-int exitCodeFor(const db::DbError& error, bool atLogin) {
-    switch (error.outcome()) {
-    case db::DbError::Outcome::NotReached:
-        return ServerNotReached;
-    case db::DbError::Outcome::TimedOut:
-        return ServerNoAnswer;
-    case db::DbError::Outcome::Answered:
-        break;
-    }
-    return atLogin ? LoginRefused : ServerError;
-}
-
-QString milliseconds(const QElapsedTimer& timer) {
-    return QStringLiteral("%1 ms").arg(timer.elapsed());
-}
-
-// One server connection: the login, the server's version and one round trip.
-class ServerProbe {
-public:
-    explicit ServerProbe(db::DriverSettings driver) : driver_(std::move(driver)) {}
-
-    // A line for the report; throws Stop when the server cannot be used.
-    QString probe(const QString& role, const QString& connectionString) {
-        QString where;
-        try {
-            where = db::ConnectionString::parse(connectionString, role).describe();
-        } catch (const db::ConnectionStringError& error) {
-            throw Stop{Outcome::failed(error.detail(), SettingsInvalid)};
-        }
-        QElapsedTimer login;
-        login.start();
-        std::optional<db::Connection> connection;
-        try {
-            connection.emplace(db::Connection::open(role, connectionString, driver_));
-        } catch (const db::DbError& error) {
-            throw Stop{Outcome::failed(QStringLiteral("%1 (%2): not usable after %3: %4")
-                                           .arg(role, where, milliseconds(login), error.detail()),
-                                       exitCodeFor(error, true))};
-        }
-        const QString loginTime = milliseconds(login);
-        try {
-            const QString version =
-                connection
-                    ->query(
-                        QStringLiteral("select %1 as v").arg(connection->dialect().serverVersion()))
-                    .first()
-                    .text(QStringLiteral("v"))
-                    .simplified();
-            QElapsedTimer roundTrip;
-            roundTrip.start();
-            connection->query(QStringLiteral("select 1 as one"));
-            return QStringLiteral("%1 (%2): reached, login %3, one round trip %4, %5")
-                .arg(role, where, loginTime, milliseconds(roundTrip), version);
-        } catch (const db::DbError& error) {
-            throw Stop{
-                Outcome::failed(QStringLiteral("%1 (%2): %3").arg(role, where, error.detail()),
-                                exitCodeFor(error, false))};
-        }
-    }
-
-private:
-    db::DriverSettings driver_;
-};
 
 // The roles the server directory gives, as the portal would find them;
 // throws Stop when the lookup fails.
@@ -182,69 +100,6 @@ Outcome checkServers(const DeploymentConfig& config, const QString& academyNo) {
     return Outcome::passed(lines.join(QLatin1Char('\n')));
 }
 
-Outcome checkProgram(const Installation& installation) {
-    return Outcome::noted(QStringLiteral("%1 %2\nprogram folder: %3\nsettings file: %4")
-                              .arg(QCoreApplication::applicationName(),
-                                   QCoreApplication::applicationVersion(),
-                                   QDir::toNativeSeparators(installation.programFolder),
-                                   QDir::toNativeSeparators(installation.configPath)));
-}
-
-bool isPasswordKey(const QString& key) {
-    return key.contains(QLatin1String("password")) || key.endsWith(QLatin1String("/pwd"));
-}
-
-Outcome checkSettings(const Installation& installation) {
-    if (!installation.config)
-        return Outcome::failed(installation.configError, SettingsInvalid);
-    const DeploymentConfig& config = *installation.config;
-    QStringList lines;
-    for (const QString& key : config.keys())
-        lines << key + QLatin1Char('=') +
-                     (isPasswordKey(key) ? QStringLiteral("****") : maskSecrets(config.text(key)));
-    try {
-        db::ConnectionString::parse(config.text(kMainServiceSetting), kMainServiceSetting);
-    } catch (const db::ConnectionStringError& error) {
-        lines << error.detail();
-        return Outcome::failed(lines.join(QLatin1Char('\n')), SettingsInvalid);
-    }
-    return Outcome::passed(lines.join(QLatin1Char('\n')));
-}
-
-// A registered name, or (for drivers given by their library) a file.
-bool isRegistered(const QString& driver, const QStringList& registered) {
-    return registered.contains(driver, Qt::CaseInsensitive) || QFileInfo(driver).isFile();
-}
-
-Outcome checkDrivers(const DeploymentConfig& config) {
-    const db::DriverSettings driver = db::driverSettingsFrom(config);
-    const QStringList registered = platform::registeredOdbcDrivers();
-    QStringList lines;
-    bool missing = false;
-    const auto describe = [&](const QString& use, const QString& name, bool needed) {
-        const bool found = isRegistered(name, registered);
-        missing = missing || (needed && !found);
-        lines << QStringLiteral("%1: \"%2\" %3%4")
-                     .arg(use, name,
-                          found ? QStringLiteral("registered") : QStringLiteral("NOT registered"),
-                          needed ? QStringLiteral(" (the main service connection uses it)")
-                                 : QString());
-    };
-    bool mainIsSqlite = false;
-    try {
-        mainIsSqlite =
-            db::ConnectionString::parse(config.text(kMainServiceSetting), kMainServiceSetting)
-                .isSqlite();
-    } catch (const db::ConnectionStringError&) {
-        // the settings check names it
-    }
-    describe(QStringLiteral("SQL Server"), driver.sqlServerDriver, !mainIsSqlite);
-    describe(QStringLiteral("SQLite"), driver.sqliteDriver, mainIsSqlite);
-    lines << QStringLiteral("registered: ") + registered.join(QStringLiteral(", "));
-    return missing ? Outcome::failed(lines.join(QLatin1Char('\n')), DriverMissing)
-                   : Outcome::passed(lines.join(QLatin1Char('\n')));
-}
-
 // The server's program list, for the versions the installed files are
 // compared with; empty (with the reason) when the server cannot give it.
 db::Result serverPrograms(const DeploymentConfig& config, QString& problem) {
@@ -320,102 +175,44 @@ Outcome checkVersionFiles(const Installation& installation) {
                       : Outcome::passed(lines.join(QLatin1Char('\n')));
 }
 
-Outcome checkSettingsStore(platform::SettingsStore& store) {
-    const QString application = QStringLiteral("Zentrova Check");
-    const QString section = QString::fromLatin1(kGeneralInformation);
-    const QString key = QStringLiteral("Probe");
-    const QString value = QDateTime::currentDateTime().toString(Qt::ISODateWithMs);
-    const QString userId =
-        store.ReadSetting(QString::fromLatin1(keys::BrevantaUserID.application), section,
-                          QString::fromLatin1(keys::BrevantaUserID.key));
-    if (!store.WriteSetting(application, section, key, value) ||
-        store.ReadSetting(application, section, key) != value)
-        return Outcome::failed(QStringLiteral("a test key could not be written"),
-                               SettingsStoreFailed);
-    if (!store.DeleteSetting(application, section, key) ||
-        !store.ReadSetting(application, section, key).isNull())
-        return Outcome::failed(QStringLiteral("a test key could not be removed"),
-                               SettingsStoreFailed);
-    return Outcome::passed(QStringLiteral("a test key was written, read and removed; last user: %1")
-                               .arg(userId.isEmpty() ? QStringLiteral("none") : userId));
-}
-
-Outcome checkVendorSite(const DeploymentConfig& config) {
-    const QString site = vendor_pages::site(config);
-    if (!vendor_pages::isWebSite(site))
-        return Outcome::noted(QStringLiteral("no vendor web site is set: ") + site);
-    CURL* curl = curl_easy_init();
-    if (!curl)
-        return Outcome::noted(QStringLiteral("no web client"));
-    const QByteArray address = site.toUtf8();
-    curl_easy_setopt(curl, CURLOPT_URL, address.constData());
-    curl_easy_setopt(curl, CURLOPT_NOBODY, 1L);
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS,
-                     long(std::chrono::milliseconds(kLocalLimit).count()) - 500);
-    const CURLcode code = curl_easy_perform(curl);
-    long status = 0;
-    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
-    curl_easy_cleanup(curl);
-    if (code != CURLE_OK)
-        return Outcome::noted(QStringLiteral("%1 not reached: %2")
-                                  .arg(site, QString::fromUtf8(curl_easy_strerror(code))));
-    return Outcome::passed(QStringLiteral("%1 answered (HTTP %2)").arg(site).arg(status));
-}
-
-Outcome checkFreeSpace(const QString& folder) {
-    constexpr qint64 kLowBytes = 500ll * 1024 * 1024;
-    const QStorageInfo storage(folder);
-    if (!storage.isValid())
-        return Outcome::noted(QStringLiteral("the drive of %1 cannot be read").arg(folder));
-    const qint64 free = storage.bytesAvailable();
-    const QString text = QStringLiteral("%1 MiB free on %2")
-                             .arg(free / (1024 * 1024))
-                             .arg(QDir::toNativeSeparators(storage.rootPath()));
-    return free < kLowBytes ? Outcome::noted(text + QStringLiteral(" (low)"))
-                            : Outcome::passed(text);
-}
-
-Outcome checkSound() {
-    const QStringList outputs = sound::soundOutputs();
-    return outputs.isEmpty() ? Outcome::noted(QStringLiteral("no sound output"))
-                             : Outcome::passed(outputs.join(QLatin1Char('\n')));
-}
-
 } // namespace
 
 std::vector<Check> portalChecks(const Installation& installation, platform::SettingsStore& store) {
-    std::vector<Check> all{
-        {QStringLiteral("program"), 1, kLocalLimit,
-         [installation] { return checkProgram(installation); }},
-        {QStringLiteral("deployment settings"), SettingsInvalid, kLocalLimit,
-         [installation] { return checkSettings(installation); }},
-    };
-    if (installation.config) {
+    const QString programFolder = installation.programFolder;
+    std::vector<Check> all{{QStringLiteral("program"), 1, kLocalLimit,
+                            [programFolder, configPath = installation.configPath] {
+                                return programCheck(programFolder, configPath);
+                            }}};
+    if (!installation.config) {
+        all.push_back({QStringLiteral("deployment settings"), SettingsInvalid, kLocalLimit,
+                       [error = installation.configError] {
+                           return Outcome::failed(error, SettingsInvalid);
+                       }});
+    } else {
         const DeploymentConfig& config = *installation.config;
-        const std::chrono::milliseconds serverLimit =
-            std::chrono::seconds(db::driverSettingsFrom(config).loginTimeoutSeconds) +
-            kServerMargin;
+        const std::chrono::milliseconds limit = serverLimit(db::driverSettingsFrom(config));
+        // Read here: the checks run on threads of their own.
         const QString academyNo =
             store.ReadSetting(QString::fromLatin1(keys::CorvaneAcademyNo.application),
                               QString::fromLatin1(kGeneralInformation),
                               QString::fromLatin1(keys::CorvaneAcademyNo.key));
+        all.push_back({QStringLiteral("deployment settings"), SettingsInvalid, kLocalLimit,
+                       [config] { return settingsCheck(config, {kMainServiceSetting}); }});
         all.push_back({QStringLiteral("ODBC drivers"), DriverMissing, kLocalLimit,
-                       [config] { return checkDrivers(config); }});
-        all.push_back({QStringLiteral("academy servers"), ServerNotReached, serverLimit,
+                       [config] { return driversCheck(config, kMainServiceSetting); }});
+        all.push_back({QStringLiteral("academy servers"), ServerNotReached, limit,
                        [config, academyNo] { return checkServers(config, academyNo); }});
-        all.push_back({QStringLiteral("version files"), VersionFileUnreadable, serverLimit,
+        all.push_back({QStringLiteral("version files"), VersionFileUnreadable, limit,
                        [installation] { return checkVersionFiles(installation); }});
         all.push_back({QStringLiteral("vendor web site"), 1, kLocalLimit,
-                       [config] { return checkVendorSite(config); }});
+                       [config] { return vendorSiteCheck(config); }});
     }
     // The store may wait a few seconds for another program's lock.
     all.push_back({QStringLiteral("settings store"), SettingsStoreFailed, kLocalLimit + 2s,
-                   [&store] { return checkSettingsStore(store); }});
+                   [&store] { return settingsStoreCheck(store); }});
     all.push_back({QStringLiteral("free space"), 1, kLocalLimit,
-                   [folder = installation.programFolder] { return checkFreeSpace(folder); }});
-    all.push_back({QStringLiteral("sound output"), 1, kLocalLimit, [] { return checkSound(); }});
+                   [programFolder] { return freeSpaceCheck(programFolder); }});
+    all.push_back({QStringLiteral("sound output"), 1, kLocalLimit, [] { return soundCheck(); }});
     return all;
 }
 
@@ -425,19 +222,11 @@ int diagnose(const QString& configPath, const QString& programFolder,
                               QDir(programFolder).absolutePath() + QLatin1Char('/')};
     try {
         installation.config = DeploymentConfig::load(configPath);
+        localdb::useAccessReader(localdb::accessReaderFrom(*installation.config));
     } catch (const std::exception& error) {
         installation.configError = QString::fromUtf8(error.what());
     }
-    curl_global_init(CURL_GLOBAL_DEFAULT);
-    const std::vector<checks::Result> results = checks::runAll(portalChecks(installation, store));
-    const QString report = checks::report(
-        QStringLiteral("Check of this PC, %1")
-            .arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))),
-        results);
-    out << report;
-    out.flush();
-    activity_log::note(report);
-    return checks::exitCodeOf(results);
+    return runAndReport(portalChecks(installation, store), out);
 }
 
 } // namespace zentrova::portal::diagnose

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 using namespace zentrova;
+using namespace zentrova::checks;
 using namespace zentrova::portal::diagnose;
 
 namespace {

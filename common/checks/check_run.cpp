@@ -1,4 +1,4 @@
-#include "common/core/check_run.h"
+#include "common/checks/check_run.h"
 
 #include "common/core/secret_mask.h"
 
