@@ -4,7 +4,6 @@
 #include "common/core/deployment_config.h"
 #include "common/core/secret_mask.h"
 #include "common/core/vendor_pages.h"
-#include "common/db/driver_config.h"
 #include "common/platform/odbc_drivers.h"
 #include "common/platform/settings_store.h"
 #include "common/sound/sound.h"
@@ -112,8 +111,8 @@ Outcome settingsCheck(const DeploymentConfig& config, const QStringList& connect
     return Outcome::passed(joined(lines));
 }
 
-Outcome driversCheck(const DeploymentConfig& config, const QString& connectionSetting) {
-    const db::DriverSettings driver = db::driverSettingsFrom(config);
+Outcome driversCheck(const DeploymentConfig& config, const db::DriverSettings& driver,
+                     const QString& connectionSetting) {
     const QStringList registered = platform::registeredOdbcDrivers();
     bool usesSqlite = false;
     try {

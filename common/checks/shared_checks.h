@@ -22,8 +22,8 @@ namespace zentrova::checks {
 enum ExitCode : int {
     SettingsInvalid = 2,       // the deployment settings cannot be read or used
     DriverMissing = 3,         // an ODBC driver a server connection needs is not registered
-    ServerNotReached = 4,      // a server could not be reached (closed port, no such file)
-    ServerNoAnswer = 5,        // a server did not answer in time (a silent server)
+    ServerNotReached = 4,      // a server could not be reached (closed port, silent, no such file)
+    ServerNoAnswer = 5,        // a server stopped answering a statement in time
     LoginRefused = 6,          // a server refused the login (a wrong password)
     ServerError = 7,           // a server answered a statement with an error (a missing table)
     AcademyTablesMissing = 8,  // the tables of this PC's academy are not on its server
@@ -60,7 +60,8 @@ Outcome programCheck(const QString& programFolder, const QString& configPath);
 Outcome settingsCheck(const DeploymentConfig& config, const QStringList& connectionSettings);
 // The ODBC drivers the settings name or the driver rule chooses, registered
 // or not; fails when the driver of the named connection setting is missing.
-Outcome driversCheck(const DeploymentConfig& config, const QString& connectionSetting);
+Outcome driversCheck(const DeploymentConfig& config, const db::DriverSettings& driver,
+                     const QString& connectionSetting);
 // A test key written, read and removed.
 Outcome settingsStoreCheck(platform::SettingsStore& store);
 // The vendor's web site answering; only noted when it does not.

@@ -33,8 +33,7 @@ QString updateText(gate::Update update) {
 }
 
 // The installed portal, its version file and the launcher's server.
-Outcome checkPortal(const DeploymentConfig& config) {
-    const db::DriverSettings driver = db::driverSettingsFrom(config);
+Outcome checkPortal(const DeploymentConfig& config, const db::DriverSettings& driver) {
     const gate::PortalInstall portal(config.drivePaths());
     QStringList lines;
     try {
@@ -80,13 +79,15 @@ int diagnose(const QString& configPath, const QString& programFolder,
     }
     if (loaded) {
         const DeploymentConfig config = *loaded;
+        const db::DriverSettings driver = db::driverSettingsFrom(config);
         all.push_back({QStringLiteral("deployment settings"), SettingsInvalid, kLocalLimit,
                        [config] { return settingsCheck(config, {kConnectionSetting}); }});
-        all.push_back({QStringLiteral("ODBC drivers"), DriverMissing, kLocalLimit,
-                       [config] { return driversCheck(config, kConnectionSetting); }});
+        all.push_back(
+            {QStringLiteral("ODBC drivers"), DriverMissing, kLocalLimit,
+             [config, driver] { return driversCheck(config, driver, kConnectionSetting); }});
         all.push_back({QStringLiteral("portal and its server"), ServerNotReached,
-                       serverLimit(db::driverSettingsFrom(config)),
-                       [config] { return checkPortal(config); }});
+                       serverLimit(driver),
+                       [config, driver] { return checkPortal(config, driver); }});
         all.push_back({QStringLiteral("vendor web site"), 1, kLocalLimit,
                        [config] { return vendorSiteCheck(config); }});
     }

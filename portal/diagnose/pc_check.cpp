@@ -56,7 +56,13 @@ QString academyTables(const QString& kestratable, const db::DriverSettings& driv
                       const QString& academyNo) {
     if (academyNo.isEmpty())
         return QStringLiteral("academy tables: no academy has logged in on this PC yet");
-    const QStringList tables{QStringLiteral("C_") + academyNo, QStringLiteral("CCTV_") + academyNo};
+    // The number becomes part of a table name: anything but a number stays out.
+    bool isNumber = false;
+    const qint64 number = academyNo.toLongLong(&isNumber);
+    if (!isNumber)
+        return QStringLiteral("academy tables: the stored academy number is not a number");
+    const QStringList tables{QStringLiteral("C_%1").arg(number),
+                             QStringLiteral("CCTV_%1").arg(number)};
     try {
         auto connection = db::Connection::open(QStringLiteral("Kestratable"), kestratable, driver);
         for (const QString& table : tables)
@@ -72,8 +78,8 @@ QString academyTables(const QString& kestratable, const db::DriverSettings& driv
         .arg(academyNo, tables.join(QStringLiteral(", ")));
 }
 
-Outcome checkServers(const DeploymentConfig& config, const QString& academyNo) {
-    const db::DriverSettings driver = db::driverSettingsFrom(config);
+Outcome checkServers(const DeploymentConfig& config, const db::DriverSettings& driver,
+                     const QString& academyNo) {
     ServerProbe probe(driver);
     QStringList lines;
     try {
@@ -102,9 +108,9 @@ Outcome checkServers(const DeploymentConfig& config, const QString& academyNo) {
 
 // The server's program list, for the versions the installed files are
 // compared with; empty (with the reason) when the server cannot give it.
-db::Result serverPrograms(const DeploymentConfig& config, QString& problem) {
+db::Result serverPrograms(const DeploymentConfig& config, const db::DriverSettings& driver,
+                          QString& problem) {
     try {
-        const db::DriverSettings driver = db::driverSettingsFrom(config);
         const auto answer = findServerRoles(config, driver);
         if (!answer) {
             problem = QStringLiteral("no server directory row");
@@ -118,13 +124,13 @@ db::Result serverPrograms(const DeploymentConfig& config, QString& problem) {
     }
 }
 
-Outcome checkVersionFiles(const Installation& installation) {
+Outcome checkVersionFiles(const Installation& installation, const db::DriverSettings& driver) {
     const DeploymentConfig& config = *installation.config;
     const platform::DrivePaths drives = config.drivePaths();
     QStringList paths{platform::DrivePaths::under(installation.programFolder, kPortalVersionFile)};
     QStringList serverVersions{QString()};
     QString problem;
-    const db::Result programs = serverPrograms(config, problem);
+    const db::Result programs = serverPrograms(config, driver, problem);
     const catalog::CourseTable courses(catalog::CourseNames::fromConfig(config));
     for (const db::Row& row : programs.rows) {
         const auto course = catalog::checkedCourse(row, courses);
@@ -190,7 +196,8 @@ std::vector<Check> portalChecks(const Installation& installation, platform::Sett
                        }});
     } else {
         const DeploymentConfig& config = *installation.config;
-        const std::chrono::milliseconds limit = serverLimit(db::driverSettingsFrom(config));
+        const db::DriverSettings driver = db::driverSettingsFrom(config);
+        const std::chrono::milliseconds limit = serverLimit(driver);
         // Read here: the checks run on threads of their own.
         const QString academyNo =
             store.ReadSetting(QString::fromLatin1(keys::CorvaneAcademyNo.application),
@@ -198,12 +205,14 @@ std::vector<Check> portalChecks(const Installation& installation, platform::Sett
                               QString::fromLatin1(keys::CorvaneAcademyNo.key));
         all.push_back({QStringLiteral("deployment settings"), SettingsInvalid, kLocalLimit,
                        [config] { return settingsCheck(config, {kMainServiceSetting}); }});
-        all.push_back({QStringLiteral("ODBC drivers"), DriverMissing, kLocalLimit,
-                       [config] { return driversCheck(config, kMainServiceSetting); }});
-        all.push_back({QStringLiteral("academy servers"), ServerNotReached, limit,
-                       [config, academyNo] { return checkServers(config, academyNo); }});
+        all.push_back(
+            {QStringLiteral("ODBC drivers"), DriverMissing, kLocalLimit,
+             [config, driver] { return driversCheck(config, driver, kMainServiceSetting); }});
+        all.push_back(
+            {QStringLiteral("academy servers"), ServerNotReached, limit,
+             [config, driver, academyNo] { return checkServers(config, driver, academyNo); }});
         all.push_back({QStringLiteral("version files"), VersionFileUnreadable, limit,
-                       [installation] { return checkVersionFiles(installation); }});
+                       [installation, driver] { return checkVersionFiles(installation, driver); }});
         all.push_back({QStringLiteral("vendor web site"), 1, kLocalLimit,
                        [config] { return vendorSiteCheck(config); }});
     }

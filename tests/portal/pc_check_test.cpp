@@ -1,3 +1,4 @@
+#include "common/checks/shared_checks.h"
 #include "common/platform/settings_store.h"
 #include "portal/diagnose/pc_check.h"
 #include "tests/portal/portal_fixture.h"
@@ -71,7 +72,7 @@ TEST(PcCheck, TheDemoAcademyIsReadyForALogin) {
          {"[ok] academy servers", "Server/MainServiceConnection (SQLite file", "reached, login",
           "SQLite 3.", "brev: the same server as Server/MainServiceConnection",
           "academy 57 tables: C_57, CCTV_57 are there", "[ok] ODBC drivers",
-          "\"SQLite3\" registered (the main service connection uses it)",
+          "\"SQLite3\" registered (Server/MainServiceConnection uses it)",
           "pVersion_2014.mdb: V1.9, server V2.0 (behind)", "[ok] settings store",
           "Everything a login needs works."})
         EXPECT_TRUE(report.contains(QLatin1String(expected))) << expected << "\n"
@@ -103,8 +104,8 @@ TEST(PcCheck, EachFaultIsNamedInTheReportAndTheExitCode) {
         {"silent server",
          sqlServerAt(silent.serverPort()),
          {},
-         ServerNoAnswer,
-         "Server/MainServiceConnection (sqloledb server 127.0.0.1,"},
+         ServerNotReached,
+         "Timeout expired"},
         {"missing server table",
          QStringLiteral("[Server]\nMainServiceConnection=Provider=SQLite;Data Source=%1;"
                         "Password=%2\n")
