@@ -56,7 +56,7 @@ class DebianPackage(unittest.TestCase):
 
     def test_dependencies_and_files(self):
         depends = run("dpkg-deb", "-f", self.deb, "Depends").stdout
-        for package in ("unixodbc", "tdsodbc", "libsqliteodbc", "odbc-mdbtools", "libqt6widgets6",
+        for package in ("unixodbc", "tdsodbc", "libsqliteodbc", "libmdb3", "libqt6widgets6",
                         "libqt6multimedia6", "libcurl4", "libsqlite3-0"):
             self.assertIn(package, depends)
         listing = run("dpkg-deb", "-c", self.deb).stdout
@@ -66,7 +66,9 @@ class DebianPackage(unittest.TestCase):
                      "./etc/zentrova/Zentrova_2022.ini", "./etc/zentrova/Zentrova_2022_2.ini",
                      "./var/lib/zentrova/c/Meridan/Zentrova_Main/pVersion_2014.mdb",
                      "./usr/lib/zentrova/portal/zentrova_sound.so",
-                     "./usr/lib/zentrova/zentrova_notice"] + [
+                     "./usr/lib/zentrova/zentrova_notice",
+                     "./usr/lib/zentrova/zentrova_access_reader",
+                     "./usr/lib/zentrova/portal/zentrova_access_reader"] + [
                 f"./{folder}/{program}" for program, folder in PROGRAMS.items()]:
             self.assertIn(path, listing)
         conffiles = run("dpkg-deb", "-I", self.deb, "conffiles").stdout.split()

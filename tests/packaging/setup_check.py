@@ -126,6 +126,17 @@ class Setup(unittest.TestCase):
         self.assertTrue(course.is_file())
         self.assertIn("kim", self.wine("reg", "query", store, "/v", "UserID").stdout)
 
+    def test_another_install_folder_keeps_the_portal_at_its_fixed_place(self):
+        self.wine(self.setups[ARGS.version], "/S", r"/D=C:\Apps\Zentrova")
+        elsewhere = "drive_c/Apps/Zentrova"
+        self.assertTrue(self.path(f"{elsewhere}/Zentrova_2022.exe").is_file())
+        self.assertTrue(self.path(f"{PORTAL}/Zentrova_2022_2.exe").is_file())
+        self.assertFalse(self.path(INSTALL).exists())
+        self.wine(self.path(f"{elsewhere}/Uninstall.exe"), "/S")
+        self.assertFalse(self.path(elsewhere).exists())
+        self.assertFalse(self.path(PORTAL).exists())
+        self.assertIsNone(self.uninstall_entry())
+
     def test_a_signed_setup_verifies_against_its_certificate(self):
         work = Path(self.work.name) / "signing"
         work.mkdir()
