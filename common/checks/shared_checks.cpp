@@ -215,7 +215,9 @@ int runAndReport(std::vector<Check> checks, QTextStream& out) {
         results);
     out << text;
     out.flush();
-    activity_log::note(text);
+    // Line by line: a masked value runs to the end of its text.
+    for (const QString& line : text.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+        activity_log::note(line);
     return exitCodeOf(results);
 }
 
