@@ -59,6 +59,8 @@ QString ServerProbe::probe(const QString& role, const QString& connectionString)
     } catch (const db::ConnectionStringError& error) {
         throw Stop{Outcome::failed(error.detail(), SettingsInvalid)};
     }
+    // A kept connection would hide what a login costs.
+    db::Connection::closeIdleConnections();
     QElapsedTimer login;
     login.start();
     std::optional<db::Connection> connection;
