@@ -15,6 +15,11 @@ QString Dialect::serverNow() const {
                                  : QStringLiteral("GETDATE()");
 }
 
+QString Dialect::serverVersion() const {
+    return kind_ == Kind::Sqlite ? QStringLiteral("'SQLite ' || sqlite_version()")
+                                 : QStringLiteral("@@VERSION");
+}
+
 QString Dialect::tableDefinition(const QString& sqlServerDdl) const {
     if (kind_ == Kind::SqlServer)
         return sqlServerDdl;

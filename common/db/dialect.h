@@ -19,6 +19,8 @@ public:
 
     // An expression for the server's current local date and time.
     QString serverNow() const;
+    // An expression for the server's product and version, as support reads it.
+    QString serverVersion() const;
     // A "create table" written for SQL Server, as the server accepts it: on
     // SQLite "int identity not null primary key" becomes the row-id column.
     QString tableDefinition(const QString& sqlServerDdl) const;

@@ -92,7 +92,8 @@ private:
     QHash<QString, int> positions_;
 };
 
-// The course a server row stands for at the login check.
+} // namespace
+
 std::optional<CourseEntry> checkedCourse(const db::Row& server, const CourseTable& courses) {
     const std::optional<int> programNumber =
         courseNumberOf(server.integer(QStringLiteral("programno"), -1));
@@ -100,8 +101,6 @@ std::optional<CourseEntry> checkedCourse(const db::Row& server, const CourseTabl
         return std::nullopt;
     return courses.byNumber(CourseOperation::LoginCheck, *programNumber);
 }
-
-} // namespace
 
 QString updateListPath(const PortalContext& context) {
     return context.installPath(QStringLiteral("\\corvane_Update_Main.mdb"));
