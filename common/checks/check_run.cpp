@@ -73,10 +73,11 @@ std::vector<Result> runAll(std::vector<Check> checks) {
                                                   [&one] { return one.outcome.has_value(); });
         const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(
             (answered ? one.finished : Clock::now()) - start);
-        Outcome outcome = answered
-                              ? *one.outcome
-                              : Outcome::failed(QStringLiteral("no answer within %1 s")
-                                                    .arg(double(checks[i].limit.count()) / 1000.0));
+        const QString late =
+            QStringLiteral("no answer within %1 s").arg(double(checks[i].limit.count()) / 1000.0);
+        Outcome outcome = answered                  ? *one.outcome
+                          : checks[i].exitCode == 0 ? Outcome::noted(late)
+                                                    : Outcome::failed(late);
         const int exitCode = outcome.exitCode ? outcome.exitCode : checks[i].exitCode;
         results.push_back({checks[i].name, exitCode, std::move(outcome), took});
     }

@@ -26,11 +26,12 @@ struct Outcome {
 };
 
 // One check: its name in the report, the exit code that names it when it
-// is the first to fail, and how long it may take. A check that takes longer
-// fails with "no answer"; its work is left to end on its own.
+// is the first to fail (0 for a check a login does not need: it is only
+// noted), and how long it may take. A check that takes longer fails with
+// "no answer" (or notes it); its work is left to end on its own.
 struct Check {
     QString name;
-    int exitCode = 1;
+    int exitCode = 0;
     std::chrono::milliseconds limit{5000};
     std::function<Outcome()> run;
 };

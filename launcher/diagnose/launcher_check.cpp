@@ -64,7 +64,7 @@ Outcome checkPortal(const DeploymentConfig& config, const db::DriverSettings& dr
 
 int diagnose(const QString& configPath, const QString& programFolder,
              platform::SettingsStore& store, QTextStream& out) {
-    std::vector<Check> all{{QStringLiteral("program"), 1, kLocalLimit, [programFolder, configPath] {
+    std::vector<Check> all{{QStringLiteral("program"), 0, kLocalLimit, [programFolder, configPath] {
                                 return programCheck(programFolder, configPath);
                             }}};
     std::optional<DeploymentConfig> loaded;
@@ -88,12 +88,12 @@ int diagnose(const QString& configPath, const QString& programFolder,
         all.push_back({QStringLiteral("portal and its server"), ServerNotReached,
                        serverLimit(driver),
                        [config, driver] { return checkPortal(config, driver); }});
-        all.push_back({QStringLiteral("vendor web site"), 1, kLocalLimit,
+        all.push_back({QStringLiteral("vendor web site"), 0, kLocalLimit,
                        [config] { return vendorSiteCheck(config); }});
     }
     all.push_back({QStringLiteral("settings store"), SettingsStoreFailed, kLocalLimit + 2s,
                    [&store] { return settingsStoreCheck(store); }});
-    all.push_back({QStringLiteral("free space"), 1, kLocalLimit,
+    all.push_back({QStringLiteral("free space"), 0, kLocalLimit,
                    [programFolder] { return freeSpaceCheck(programFolder); }});
     return runAndReport(std::move(all), out);
 }

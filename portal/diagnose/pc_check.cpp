@@ -185,7 +185,7 @@ Outcome checkVersionFiles(const Installation& installation, const db::DriverSett
 
 std::vector<Check> portalChecks(const Installation& installation, platform::SettingsStore& store) {
     const QString programFolder = installation.programFolder;
-    std::vector<Check> all{{QStringLiteral("program"), 1, kLocalLimit,
+    std::vector<Check> all{{QStringLiteral("program"), 0, kLocalLimit,
                             [programFolder, configPath = installation.configPath] {
                                 return programCheck(programFolder, configPath);
                             }}};
@@ -213,15 +213,15 @@ std::vector<Check> portalChecks(const Installation& installation, platform::Sett
              [config, driver, academyNo] { return checkServers(config, driver, academyNo); }});
         all.push_back({QStringLiteral("version files"), VersionFileUnreadable, limit,
                        [installation, driver] { return checkVersionFiles(installation, driver); }});
-        all.push_back({QStringLiteral("vendor web site"), 1, kLocalLimit,
+        all.push_back({QStringLiteral("vendor web site"), 0, kLocalLimit,
                        [config] { return vendorSiteCheck(config); }});
     }
     // The store may wait a few seconds for another program's lock.
     all.push_back({QStringLiteral("settings store"), SettingsStoreFailed, kLocalLimit + 2s,
                    [&store] { return settingsStoreCheck(store); }});
-    all.push_back({QStringLiteral("free space"), 1, kLocalLimit,
+    all.push_back({QStringLiteral("free space"), 0, kLocalLimit,
                    [programFolder] { return freeSpaceCheck(programFolder); }});
-    all.push_back({QStringLiteral("sound output"), 1, kLocalLimit, [] { return soundCheck(); }});
+    all.push_back({QStringLiteral("sound output"), 0, kLocalLimit, [] { return soundCheck(); }});
     return all;
 }
 
