@@ -146,6 +146,17 @@ void setRotation(Rotation rotation) {
     log.rotation = rotation;
 }
 
+void applyRules(const QString& rules) {
+    // Debug lines are detail that support asks for; without a rule they stay out.
+    QStringList lines{QStringLiteral("zentrova.*.debug=false")};
+    for (const QString& rule : rules.split(QLatin1Char(';'), Qt::SkipEmptyParts))
+        if (!rule.trimmed().isEmpty())
+            lines << rule.trimmed();
+    // Last, so that no wildcard before it can reach the secrets.
+    lines << QStringLiteral("zentrova.secrets=false");
+    QLoggingCategory::setFilterRules(lines.join(QLatin1Char('\n')));
+}
+
 void message(const QString& title, const QString& text) {
     qCInfo(lcUi).noquote() << QStringLiteral("message [") + title + QLatin1String("] ") + text;
 }

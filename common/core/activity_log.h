@@ -16,7 +16,8 @@ Q_DECLARE_LOGGING_CATEGORY(lcUi)      // what the user was shown
 Q_DECLARE_LOGGING_CATEGORY(lcProgram) // start, end and everything else
 // Values a support person may need only while hunting a fault (a setting's
 // value, a server's answer). Off unless QT_LOGGING_RULES enables
-// "zentrova.secrets=true"; even then passwords are masked.
+// "zentrova.secrets=true"; even then passwords are masked. The rules of the
+// deployment settings never turn it on.
 Q_DECLARE_LOGGING_CATEGORY(lcSecrets)
 
 // The support log of a program: one line per user-facing message, launch,
@@ -40,6 +41,13 @@ struct Rotation {
     int keepFiles = 3;
 };
 void setRotation(Rotation rotation);
+
+// More (or less) detail in some areas for this run: Qt's logging rules,
+// separated by ';' ("zentrova.db.debug=true;zentrova.web=false"), as the
+// [Log] Rules setting gives them. Debug lines are off unless a rule opens
+// them. The secrets area stays off whatever they
+// say; QT_LOGGING_RULES still overrides them.
+void applyRules(const QString& rules);
 
 void message(const QString& title, const QString& text);
 void launch(const QString& path, bool started);

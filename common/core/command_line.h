@@ -8,13 +8,19 @@ class QCoreApplication;
 namespace zentrova {
 
 struct ProgramOptions {
-    QString configPath; // the deployment INI: --config FILE, else <program>.ini beside it
+    QString configPath;    // the deployment INI: --config FILE, else <program>.ini beside it
+    bool diagnose = false; // --diagnose: check this PC, print the report and end
 };
+
+// Whether the command line asks for the check of this PC, before the
+// application object is made (the check needs no windows).
+bool asksForDiagnosis(int argc, char** argv);
 
 // The start every program shares: its name and version, the arguments
 // (--help and --version print and end the program; --config FILE names the
 // deployment settings) and its support log.
+// A program that offers the check of this PC takes --diagnose too.
 ProgramOptions beginProgram(const QCoreApplication& app, const QString& name,
-                            const QString& description);
+                            const QString& description, bool offersDiagnosis = false);
 
 } // namespace zentrova

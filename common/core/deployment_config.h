@@ -4,6 +4,7 @@
 
 #include <QMap>
 #include <QString>
+#include <QStringList>
 
 namespace zentrova {
 
@@ -27,6 +28,8 @@ public:
     // file's folder.
     QString path(const QString& key) const;
     bool contains(const QString& key) const;
+    // Every key given, as "section/key" in lower case, in order.
+    QStringList keys() const { return values_.keys(); }
     void set(const QString& key, const QString& value);
 
     // The drive letters of the [Drives] section (C=/srv/zentrova/c).

@@ -3,17 +3,23 @@
 #include "common/core/activity_log.h"
 #include "common/core/end_steps.h"
 
+#include <cstdio>
 #include <cstdlib>
 
 namespace zentrova {
 
-void ProcessEnd::end() {
+void endProcess(int exitCode) {
     activity_log::note(QStringLiteral("program ends"));
     end_steps::runAll();
     activity_log::close();
+    std::fflush(stdout);
+    std::_Exit(exitCode);
+}
+
+void ProcessEnd::end() {
     // No window handler or destructor may run after the end: the program
     // stops where it stands, as the exits of the screens require.
-    std::_Exit(0);
+    endProcess(0);
 }
 
 } // namespace zentrova

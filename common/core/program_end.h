@@ -12,6 +12,10 @@ public:
     virtual void end() = 0;
 };
 
+// Runs the end steps, closes the log and leaves the process with the code,
+// without destructors: threads still waiting on a server are left as they are.
+[[noreturn]] void endProcess(int exitCode);
+
 class ProcessEnd final : public ProgramEnd {
 public:
     void end() override; // flushes the log, then leaves the process

@@ -13,7 +13,7 @@ QString hidePassword(QString text, const QString& password) {
 QString maskSecrets(QString text, const QString& password) {
     static const QRegularExpression keyValue(
         QStringLiteral(
-            R"(\b(PWD|Password)(\s*=\s*)(\{(?:[^}]|\}\})*\}|"(?:[^"]|"")*"|'(?:[^']|'')*'|[^;]*))"),
+            R"(\b(PWD|Password)(\s*=\s*)(\{(?:[^}]|\}\})*\}|"(?:[^"]|"")*"|'(?:[^']|'')*'|[^;\r\n]*))"),
         QRegularExpression::CaseInsensitiveOption);
     text.replace(keyValue, QStringLiteral("\\1\\2****"));
     return hidePassword(text, password);

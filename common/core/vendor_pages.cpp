@@ -2,6 +2,7 @@
 
 #include "common/core/deployment_config.h"
 
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QUrl>
 
@@ -18,6 +19,11 @@ QString downloadFolder(const DeploymentConfig& config) {
     const QString configured = config.path(QStringLiteral("Web/DownloadFolder"));
     return configured.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::DownloadLocation)
                                 : configured;
+}
+
+QStringList allowedHosts(const DeploymentConfig& config) {
+    static const QRegularExpression separators(QStringLiteral("[,\\s]+"));
+    return config.text(QStringLiteral("Web/AllowedHosts")).split(separators, Qt::SkipEmptyParts);
 }
 
 QString site(const DeploymentConfig& config) {

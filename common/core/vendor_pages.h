@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 namespace zentrova {
 
@@ -23,6 +24,10 @@ QString notAWebSiteText();
 // Where installers downloaded from the site are saved: [Web] DownloadFolder,
 // else the user's download folder.
 QString downloadFolder(const DeploymentConfig& config);
+// Hosts besides the site's own whose http and https addresses the download
+// window opens ([Web] AllowedHosts, names separated by commas or spaces),
+// such as the server the site's installers are kept on.
+QStringList allowedHosts(const DeploymentConfig& config);
 
 // The download pages of a course or product, by its page key.
 QString fullInstallPage(const QString& pageKey); // download/C_<key>.html

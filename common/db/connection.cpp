@@ -6,7 +6,13 @@
 #include "common/db/odbc_handles.h"
 
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <exception>
+#include <iterator>
+#include <mutex>
 #include <stdexcept>
+#include <thread>
 
 namespace zentrova::db {
 
@@ -68,27 +74,17 @@ QString statementHead(const QString& sql) {
     return head;
 }
 
-} // namespace
-
-struct Connection::Impl {
+// What one statement needs of its connection. A statement with a time
+// limit runs on a thread of its own with a copy, so that the caller's wait
+// ends at the limit whatever the driver does.
+struct StatementRun {
     QString role;
     QString server; // ConnectionString::describe()
     QString password;
-    QString odbcString;
-    int keepSeconds = 0;
+    Dialect dialect{Dialect::Kind::SqlServer};
     int queryTimeoutSeconds = 0;
     SQLHDBC dbc = SQL_NULL_HDBC;
-    Dialect dialect{Dialect::Kind::SqlServer};
-    bool broken = false;
-
-    ~Impl() {
-        if (!dbc)
-            return;
-        if (broken)
-            Pool::instance().drop(dbc);
-        else
-            Pool::instance().give(odbcString, dbc, dialect.kind(), keepSeconds);
-    }
+    bool broken = false; // the connection is not to be reused
 
     [[noreturn]] void fail(const QString& what, SQLSMALLINT handleType, SQLHANDLE handle) {
         const odbc::Diagnostics diag = odbc::diagnostics(handleType, handle);
@@ -116,9 +112,104 @@ private:
     void readRows(SQLHSTMT stmt, SQLSMALLINT columns, std::vector<Row>& rows, const QString& head);
 };
 
+// A statement on its own thread. When the caller stops waiting, the thread
+// owns the physical connection and closes it once the driver lets go.
+struct TimedStatement {
+    StatementRun statement;
+    QString sql;
+    Params params;
+    bool wantRows = false;
+    std::vector<Row> rows;
+    long long changed = 0;
+    std::exception_ptr error;
+
+    std::mutex mutex;
+    std::condition_variable ended;
+    bool done = false;
+    bool abandoned = false;
+
+    static void start(const std::shared_ptr<TimedStatement>& job) {
+        std::thread([job] {
+            try {
+                job->changed =
+                    job->statement.run(job->sql, job->params, job->wantRows ? &job->rows : nullptr);
+            } catch (...) {
+                job->error = std::current_exception();
+            }
+            std::unique_lock lock(job->mutex);
+            job->done = true;
+            if (job->abandoned) {
+                lock.unlock();
+                odbc::disconnectAndFree(job->statement.dbc);
+                return;
+            }
+            job->ended.notify_one();
+        }).detach();
+    }
+
+    // False when the statement did not end in time; the thread then closes
+    // the connection.
+    bool waitUntilEnded(std::chrono::milliseconds limit) {
+        std::unique_lock lock(mutex);
+        if (ended.wait_for(lock, limit, [this] { return done; }))
+            return true;
+        abandoned = true;
+        return false;
+    }
+};
+
+// The driver's own limit ends a statement first (with the driver's words);
+// this margin on top lets it, and no more.
+constexpr std::chrono::milliseconds kDeadlineMargin{500};
+
+} // namespace
+
+struct Connection::Impl {
+    QString role;
+    QString server; // ConnectionString::describe()
+    QString password;
+    QString odbcString;
+    int keepSeconds = 0;
+    int queryTimeoutSeconds = 0;
+    // An Access file is read on this PC, not across a line: no server can
+    // fall silent, and a long list may take its time.
+    bool ownDeadline = true;
+    SQLHDBC dbc = SQL_NULL_HDBC;
+    Dialect dialect{Dialect::Kind::SqlServer};
+    bool broken = false;
+    bool inHeldStep = false;
+
+    ~Impl() {
+        if (!dbc)
+            return;
+        if (broken || inHeldStep)
+            Pool::instance().drop(dbc);
+        else
+            Pool::instance().give(odbcString, dbc, dialect.kind(), keepSeconds);
+    }
+
+    [[noreturn]] void fail(const QString& what, SQLSMALLINT handleType, SQLHANDLE handle) {
+        statementRun().fail(what, handleType, handle);
+    }
+
+    StatementRun statementRun() const {
+        return StatementRun{role, server, password, dialect, queryTimeoutSeconds, dbc, false};
+    }
+
+    long long run(const QString& sql, const Params& params, std::vector<Row>* rows);
+
+private:
+    // Drivers wait for a silent server's answer to their cancel as long
+    // again as the limit (FreeTDS), or longer: the caller does not.
+    long long runWithDeadline(StatementRun statement, const QString& sql, const Params& params,
+                              std::vector<Row>* rows);
+};
+
+namespace {
+
 // A server that accepts the login and then never answers, or a lock held
 // by another writer, must not hold the program for ever.
-void Connection::Impl::limitTime(SQLHSTMT stmt, const QString& head) {
+void StatementRun::limitTime(SQLHSTMT stmt, const QString& head) {
     if (queryTimeoutSeconds <= 0)
         return;
     if (odbc::setStatementNumber(stmt, SQL_ATTR_QUERY_TIMEOUT, SQLULEN(queryTimeoutSeconds)))
@@ -132,8 +223,8 @@ void Connection::Impl::limitTime(SQLHSTMT stmt, const QString& head) {
          stmt);
 }
 
-void Connection::Impl::bindParameters(SQLHSTMT stmt, const Params& params,
-                                      std::vector<BoundValue>& bound, const QString& head) {
+void StatementRun::bindParameters(SQLHSTMT stmt, const Params& params,
+                                  std::vector<BoundValue>& bound, const QString& head) {
     bound.resize(params.size());
     for (size_t i = 0; i < params.size(); ++i)
         if (!SQL_SUCCEEDED(bindOne(stmt, SQLUSMALLINT(i + 1), params[i], bound[i])))
@@ -141,8 +232,8 @@ void Connection::Impl::bindParameters(SQLHSTMT stmt, const Params& params,
                  SQL_HANDLE_STMT, stmt);
 }
 
-SQLRETURN Connection::Impl::bindOne(SQLHSTMT stmt, SQLUSMALLINT number, const Param& p,
-                                    BoundValue& b) const {
+SQLRETURN StatementRun::bindOne(SQLHSTMT stmt, SQLUSMALLINT number, const Param& p,
+                                BoundValue& b) const {
     const BoundKind kind = boundKindOf(p);
     switch (kind) {
     case BoundKind::Integer:
@@ -171,7 +262,7 @@ SQLRETURN Connection::Impl::bindOne(SQLHSTMT stmt, SQLUSMALLINT number, const Pa
                             SQLLEN((chars + 1) * sizeof(SQLWCHAR)), &b.indicator);
 }
 
-bool Connection::Impl::executeDirect(SQLHSTMT stmt, const QString& sql, const QString& head) {
+bool StatementRun::executeDirect(SQLHSTMT stmt, const QString& sql, const QString& head) {
     const std::u16string sqlText = sql.toStdU16String();
     const SQLRETURN rc = SQLExecDirectW(
         stmt, const_cast<SQLWCHAR*>(reinterpret_cast<const SQLWCHAR*>(sqlText.c_str())), SQL_NTS);
@@ -182,8 +273,7 @@ bool Connection::Impl::executeDirect(SQLHSTMT stmt, const QString& sql, const QS
     return true;
 }
 
-long long Connection::Impl::readResults(SQLHSTMT stmt, std::vector<Row>* rows,
-                                        const QString& head) {
+long long StatementRun::readResults(SQLHSTMT stmt, std::vector<Row>* rows, const QString& head) {
     long long changed = -1;
     bool first = true;
     bool rowsRead = rows == nullptr;
@@ -217,7 +307,7 @@ long long Connection::Impl::readResults(SQLHSTMT stmt, std::vector<Row>* rows,
 }
 
 std::shared_ptr<const std::vector<QString>>
-Connection::Impl::columnNames(SQLHSTMT stmt, SQLSMALLINT columns, const QString& head) {
+StatementRun::columnNames(SQLHSTMT stmt, SQLSMALLINT columns, const QString& head) {
     auto names = std::make_shared<std::vector<QString>>();
     for (SQLSMALLINT c = 1; c <= columns; ++c) {
         SQLWCHAR name[512];
@@ -234,8 +324,8 @@ Connection::Impl::columnNames(SQLHSTMT stmt, SQLSMALLINT columns, const QString&
     return names;
 }
 
-void Connection::Impl::readRows(SQLHSTMT stmt, SQLSMALLINT columns, std::vector<Row>& rows,
-                                const QString& head) {
+void StatementRun::readRows(SQLHSTMT stmt, SQLSMALLINT columns, std::vector<Row>& rows,
+                            const QString& head) {
     const auto names = columnNames(stmt, columns, head);
     for (;;) {
         const SQLRETURN rc = SQLFetch(stmt);
@@ -258,8 +348,7 @@ void Connection::Impl::readRows(SQLHSTMT stmt, SQLSMALLINT columns, std::vector<
     }
 }
 
-long long Connection::Impl::run(const QString& sql, const Params& params, std::vector<Row>* rows) {
-    countStatement();
+long long StatementRun::run(const QString& sql, const Params& params, std::vector<Row>* rows) {
     const QString head = statementHead(sql);
 
     odbc::Statement stmt(dbc);
@@ -276,6 +365,52 @@ long long Connection::Impl::run(const QString& sql, const Params& params, std::v
     return changed;
 }
 
+} // namespace
+
+long long Connection::Impl::run(const QString& sql, const Params& params, std::vector<Row>* rows) {
+    countStatement();
+    if (!dbc)
+        throw DbError(
+            role, server,
+            QStringLiteral("The connection was dropped after a statement ran out of time"),
+            DbError::Outcome::NotReached);
+    StatementRun statement = statementRun();
+    if (queryTimeoutSeconds > 0 && ownDeadline)
+        return runWithDeadline(std::move(statement), sql, params, rows);
+    try {
+        return statement.run(sql, params, rows);
+    } catch (...) {
+        broken = broken || statement.broken;
+        throw;
+    }
+}
+
+long long Connection::Impl::runWithDeadline(StatementRun statement, const QString& sql,
+                                            const Params& params, std::vector<Row>* rows) {
+    auto job = std::make_shared<TimedStatement>();
+    job->statement = std::move(statement);
+    job->sql = sql;
+    job->params = params;
+    job->wantRows = rows != nullptr;
+    TimedStatement::start(job);
+    if (!job->waitUntilEnded(std::chrono::seconds(queryTimeoutSeconds) + kDeadlineMargin)) {
+        Pool::instance().forget(dbc); // the statement's thread closes it
+        dbc = SQL_NULL_HDBC;
+        throw DbError(role, server,
+                      QStringLiteral("Statement \"%1\" got no answer within its time limit of "
+                                     "%2 s; the connection was dropped")
+                          .arg(statementHead(sql))
+                          .arg(queryTimeoutSeconds),
+                      DbError::Outcome::TimedOut);
+    }
+    broken = broken || job->statement.broken;
+    if (job->error)
+        std::rethrow_exception(job->error);
+    if (rows)
+        std::move(job->rows.begin(), job->rows.end(), std::back_inserter(*rows));
+    return job->changed;
+}
+
 Connection Connection::open(const QString& role, const QString& connectionString,
                             const DriverSettings& driver) {
     const ConnectionString parsed = ConnectionString::parse(connectionString, role);
@@ -288,6 +423,7 @@ Connection Connection::open(const QString& role, const QString& connectionString
     impl->odbcString = parsed.toOdbc(driver);
     impl->keepSeconds = driver.idleKeepSeconds;
     impl->queryTimeoutSeconds = driver.queryTimeoutSeconds;
+    impl->ownDeadline = !parsed.isAccess();
 
     Pool& pool = Pool::instance();
     SQLHDBC dbc = SQL_NULL_HDBC;
@@ -369,6 +505,28 @@ const QString& Connection::role() const {
 
 QString Connection::server() const {
     return impl().server;
+}
+
+HeldStep::HeldStep(Connection& connection) : connection_(connection) {
+    connection_.execute(connection_.dialect().beginHeldStep());
+    connection_.impl().inHeldStep = true;
+}
+
+HeldStep::~HeldStep() {
+    if (!open_)
+        return;
+    try {
+        connection_.execute(connection_.dialect().rollbackStep());
+        connection_.impl().inHeldStep = false;
+    } catch (const std::exception&) {
+        connection_.impl().broken = true; // the step stays open: the connection is dropped
+    }
+}
+
+void HeldStep::commit() {
+    connection_.execute(connection_.dialect().commitStep());
+    connection_.impl().inHeldStep = false;
+    open_ = false;
 }
 
 void Connection::closeIdleConnections() {

@@ -98,10 +98,29 @@ public:
     static void closeAllBeforeEnd();
 
 private:
+    friend class HeldStep;
     struct Impl;
     explicit Connection(std::unique_ptr<Impl> impl);
     Impl& impl() const;
     std::unique_ptr<Impl> impl_;
+};
+
+// Statements on one connection that no other connection can split (a check
+// and the insert it decides). Begun by the constructor; a step that is not
+// committed is rolled back when it goes out of scope, and a connection that
+// cannot even roll back is not reused.
+class HeldStep {
+public:
+    explicit HeldStep(Connection& connection);
+    HeldStep(const HeldStep&) = delete;
+    HeldStep& operator=(const HeldStep&) = delete;
+    ~HeldStep();
+
+    void commit();
+
+private:
+    Connection& connection_;
+    bool open_ = true;
 };
 
 } // namespace zentrova::db

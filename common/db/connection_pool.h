@@ -127,6 +127,13 @@ public:
         odbc::disconnectAndFree(dbc);
     }
 
+    // A connection handed to someone else to close (a statement's thread
+    // that outlived its limit).
+    void forget(SQLHDBC dbc) {
+        std::lock_guard lock(mutex_);
+        inUse_.erase(dbc);
+    }
+
     // Idle connections always; those in use too when the program ends.
     // A connection closed here is not given back later.
     void closeAll(bool inUseToo) {

@@ -15,6 +15,11 @@ QString Dialect::serverNow() const {
                                  : QStringLiteral("GETDATE()");
 }
 
+QString Dialect::serverVersion() const {
+    return kind_ == Kind::Sqlite ? QStringLiteral("'SQLite ' || sqlite_version()")
+                                 : QStringLiteral("@@VERSION");
+}
+
 QString Dialect::tableDefinition(const QString& sqlServerDdl) const {
     if (kind_ == Kind::SqlServer)
         return sqlServerDdl;
@@ -38,6 +43,23 @@ QString Dialect::deleteFirst(const QString& table, const QString& condition) con
 QString Dialect::dateTimeText(const QDateTime& value) const {
     return value.toString(kind_ == Kind::Sqlite ? QStringLiteral("yyyy-MM-dd HH:mm:ss")
                                                 : QStringLiteral("yyyyMMdd HH:mm:ss"));
+}
+
+QString Dialect::beginHeldStep() const {
+    return kind_ == Kind::Sqlite ? QStringLiteral("BEGIN IMMEDIATE TRANSACTION")
+                                 : QStringLiteral("BEGIN TRANSACTION");
+}
+
+QString Dialect::commitStep() const {
+    return QStringLiteral("COMMIT TRANSACTION");
+}
+
+QString Dialect::rollbackStep() const {
+    return QStringLiteral("ROLLBACK TRANSACTION");
+}
+
+QString Dialect::heldForUpdate(const QString& table) const {
+    return kind_ == Kind::Sqlite ? table : table + QStringLiteral(" WITH (UPDLOCK, HOLDLOCK)");
 }
 
 } // namespace zentrova::db

@@ -19,6 +19,8 @@ public:
 
     // An expression for the server's current local date and time.
     QString serverNow() const;
+    // An expression for the server's product and version, as support reads it.
+    QString serverVersion() const;
     // A "create table" written for SQL Server, as the server accepts it: on
     // SQLite "int identity not null primary key" becomes the row-id column.
     QString tableDefinition(const QString& sqlServerDdl) const;
@@ -29,6 +31,17 @@ public:
     // "yyyy-MM-dd HH:mm:ss" text; SQL Server reads "yyyyMMdd HH:mm:ss" the same
     // way under every language setting.
     QString dateTimeText(const QDateTime& value) const;
+
+    // A step no other connection can split: its reads are held until it
+    // ends. SQLite takes the write lock at once (a later one could fail
+    // where it should wait); SQL Server begins a transaction whose reads
+    // name heldForUpdate.
+    QString beginHeldStep() const;
+    QString commitStep() const;
+    QString rollbackStep() const;
+    // The table as a held step reads it: rows read, and rows another
+    // connection would add under the same condition, wait for the step.
+    QString heldForUpdate(const QString& table) const;
 
 private:
     Kind kind_;

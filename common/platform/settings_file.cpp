@@ -157,6 +157,17 @@ public:
         endsWithBreak_ = true;
     }
 
+    // Removes the key line, and the group's header (with the blank line
+    // before it) when no key is left in the group.
+    void removeKey(const Found& found) {
+        lines_.removeAt(found.keyLine);
+        if (found.lastInGroup != found.keyLine || found.groupLine + 1 != found.keyLine)
+            return;
+        lines_.removeAt(found.groupLine);
+        if (found.groupLine > 0 && withoutCr(lines_[found.groupLine - 1]).isEmpty())
+            lines_.removeAt(found.groupLine - 1);
+    }
+
     QByteArray bytes() const {
         QByteArray out = lines_.join('\n');
         if (endsWithBreak_ && !lines_.isEmpty())
@@ -257,6 +268,31 @@ bool SettingsFile::WriteSetting(const QString& application, const QString& secti
     } else {
         text.appendGroup(group, key, value);
     }
+    return saveStoreBytes(path_, text.bytes());
+}
+
+bool SettingsFile::DeleteSetting(const QString& application, const QString& section,
+                                 const QString& key) {
+    const QString group = groupName(application, section);
+    // A key that is not there needs no lock (nor a folder for one).
+    const std::optional<QByteArray> current = readStoreBytes(path_);
+    if (!current)
+        return false;
+    if (StoreText(*current).find(group, key).keyLine < 0)
+        return true;
+    QLockFile lock(path_ + QStringLiteral(".lock"));
+    if (!takeLock(lock)) {
+        qWarning("the settings file %s stays locked by another program", qPrintable(path_));
+        return false;
+    }
+    const std::optional<QByteArray> bytes = readStoreBytes(path_);
+    if (!bytes)
+        return false;
+    StoreText text(*bytes);
+    const StoreText::Found found = text.find(group, key);
+    if (found.keyLine < 0)
+        return true;
+    text.removeKey(found);
     return saveStoreBytes(path_, text.bytes());
 }
 

@@ -18,6 +18,8 @@ public:
                         const QString& defaultValue = {}) const override;
     bool WriteSetting(const QString& application, const QString& section, const QString& key,
                       const QString& value) override;
+    bool DeleteSetting(const QString& application, const QString& section,
+                       const QString& key) override;
 
     const QString& path() const { return path_; }
 

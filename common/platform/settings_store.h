@@ -27,6 +27,11 @@ public:
     // cannot be read or written); the failure is logged.
     virtual bool WriteSetting(const QString& application, const QString& section,
                               const QString& key, const QString& value) = 0;
+    // Removes the key, and its section and application when nothing else is
+    // left in them. True when the key is gone (or never was); false when the
+    // store could not be written (logged by the store).
+    virtual bool DeleteSetting(const QString& application, const QString& section,
+                               const QString& key) = 0;
 };
 
 } // namespace zentrova::platform

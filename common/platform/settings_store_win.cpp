@@ -57,6 +57,37 @@ public:
             qWarning("cannot write the registry value %s", qPrintable(key));
         return stored;
     }
+
+    bool DeleteSetting(const QString& application, const QString& section,
+                       const QString& key) override {
+        const std::wstring path = keyPath(application, section).toStdWString();
+        const std::wstring name = key.toStdWString();
+        const LSTATUS status = RegDeleteKeyValueW(HKEY_CURRENT_USER, path.c_str(), name.c_str());
+        if (status != ERROR_SUCCESS && status != ERROR_FILE_NOT_FOUND) {
+            qWarning("cannot remove the registry value %s", qPrintable(key));
+            return false;
+        }
+        removeIfEmpty(keyPath(application, section));
+        removeIfEmpty(keyPath(application, QString()).chopped(1));
+        return true;
+    }
+
+private:
+    static void removeIfEmpty(const QString& key) {
+        const std::wstring path = key.toStdWString();
+        HKEY handle = nullptr;
+        if (RegOpenKeyExW(HKEY_CURRENT_USER, path.c_str(), 0, KEY_READ, &handle) != ERROR_SUCCESS)
+            return;
+        DWORD subkeys = 0;
+        DWORD values = 0;
+        const bool empty =
+            RegQueryInfoKeyW(handle, nullptr, nullptr, nullptr, &subkeys, nullptr, nullptr, &values,
+                             nullptr, nullptr, nullptr, nullptr) == ERROR_SUCCESS &&
+            subkeys == 0 && values == 0;
+        RegCloseKey(handle);
+        if (empty)
+            RegDeleteKeyW(HKEY_CURRENT_USER, path.c_str());
+    }
 };
 
 } // namespace

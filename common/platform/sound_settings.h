@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 namespace zentrova::platform {
 
@@ -8,13 +9,15 @@ namespace zentrova::platform {
 // panel's sound page through rundll32, taken from the program's own folder.
 QString windowsSoundSettingsCommandLine(const QString& programFolder);
 
-// The command line that opens the sound settings on this system: on Windows
-// the one above; elsewhere `command` (a program and its arguments, quoted as
-// in a shell but started without one).
-QString soundSettingsCommandLine(const QString& programFolder, const QString& command);
+// The command lines that may open the sound settings on this system, in the
+// order they are tried: on Windows the one above; elsewhere `command` (a
+// program and its arguments, quoted as in a shell but started without one),
+// then the desktop's own settings (pavucontrol, GNOME's sound page) for a
+// system where the configured program is missing.
+QStringList soundSettingsCommandLines(const QString& programFolder, const QString& command);
 
-// Starts that command line without waiting for it. False when nothing
-// could be started.
+// Starts the first of those command lines that starts, without waiting for
+// it. False when none could be started.
 bool openSoundSettings(const QString& programFolder, const QString& command);
 
 } // namespace zentrova::platform

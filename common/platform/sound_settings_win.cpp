@@ -5,13 +5,13 @@
 
 namespace zentrova::platform {
 
-QString soundSettingsCommandLine(const QString& programFolder, const QString&) {
-    return windowsSoundSettingsCommandLine(QDir::toNativeSeparators(programFolder));
+QStringList soundSettingsCommandLines(const QString& programFolder, const QString&) {
+    return {windowsSoundSettingsCommandLine(QDir::toNativeSeparators(programFolder))};
 }
 
 bool openSoundSettings(const QString& programFolder, const QString& command) {
     // The command line names the program first; the rest is passed as written.
-    const QString line = soundSettingsCommandLine(programFolder, command);
+    const QString line = soundSettingsCommandLines(programFolder, command).constFirst();
     const qsizetype space = line.indexOf(QStringLiteral(".exe ")) + 4;
     QProcess process;
     process.setProgram(line.left(space));

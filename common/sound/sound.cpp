@@ -8,21 +8,23 @@ namespace {
 struct SoundModule {
     sound_module::Play play = nullptr;
     sound_module::MakeDevice makeDevice = nullptr;
+    sound_module::Outputs outputs = nullptr;
 };
 
 // Loaded once; a library stays loaded once loaded.
 const SoundModule& soundModule() {
     static const SoundModule loaded = [] {
-        const platform::ModuleSymbols module =
-            platform::loadModule(platform::moduleFolders(), QLatin1String(sound_module::baseName),
-                                 {sound_module::playSymbol, sound_module::deviceSymbol});
+        const platform::ModuleSymbols module = platform::loadModule(
+            platform::moduleFolders(), QLatin1String(sound_module::baseName),
+            {sound_module::playSymbol, sound_module::deviceSymbol, sound_module::outputsSymbol});
         if (module.symbols.empty()) {
             qWarning("no sound: the sound module could not be loaded (%s)",
                      qPrintable(module.problem));
             return SoundModule{};
         }
         return SoundModule{reinterpret_cast<sound_module::Play>(module.symbols[0]),
-                           reinterpret_cast<sound_module::MakeDevice>(module.symbols[1])};
+                           reinterpret_cast<sound_module::MakeDevice>(module.symbols[1]),
+                           reinterpret_cast<sound_module::Outputs>(module.symbols[2])};
     }();
     return loaded;
 }
@@ -51,6 +53,11 @@ std::unique_ptr<WaveDevice> makeWaveDevice() {
     if (!module.makeDevice)
         return std::make_unique<NoWaveDevice>();
     return std::unique_ptr<WaveDevice>(module.makeDevice());
+}
+
+QStringList soundOutputs() {
+    const SoundModule& module = soundModule();
+    return module.outputs ? module.outputs() : QStringList();
 }
 
 } // namespace zentrova::sound

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <memory>
 
 namespace zentrova::sound {
@@ -43,6 +44,8 @@ WavePlayback playWave(const QString& hostPath, bool wait);
 // A recorder and player on the default devices; without the module, one
 // that has neither microphone nor speaker.
 std::unique_ptr<WaveDevice> makeWaveDevice();
+// The names of the sound outputs this PC offers; none without the module.
+QStringList soundOutputs();
 
 // The module's entry points. Both sides are built together with the same
 // Qt, so they may pass Qt values.
@@ -51,8 +54,10 @@ namespace sound_module {
 inline constexpr char baseName[] = "zentrova_sound";
 inline constexpr char playSymbol[] = "zentrova_sound_play";
 inline constexpr char deviceSymbol[] = "zentrova_sound_device";
+inline constexpr char outputsSymbol[] = "zentrova_sound_outputs";
 using Play = WavePlayback (*)(const QString& hostPath, bool wait);
 using MakeDevice = WaveDevice* (*)();
+using Outputs = QStringList (*)();
 } // namespace sound_module
 
 } // namespace zentrova::sound

@@ -1,6 +1,7 @@
 #include "common/ui/text_label.h"
 
 #include <QLabel>
+#include <QTextDocument>
 
 namespace zentrova::ui {
 
@@ -18,6 +19,10 @@ QLabel* makeTextLabel(QWidget* parent, const QRect& place, int pixelSize, bool b
     palette.setColor(QPalette::WindowText, colour);
     label->setPalette(palette);
     return label;
+}
+
+QString plainToolTip(const QString& text) {
+    return Qt::convertFromPlainText(text, Qt::WhiteSpaceNormal);
 }
 
 } // namespace zentrova::ui

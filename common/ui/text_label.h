@@ -14,4 +14,8 @@ namespace zentrova::ui {
 QLabel* makeTextLabel(QWidget* parent, const QRect& place, int pixelSize, bool bold,
                       const QColor& colour, const QString& text = QString());
 
+// A tooltip that shows text as it stands: Qt reads a tip that looks like
+// markup as markup, images included.
+QString plainToolTip(const QString& text);
+
 } // namespace zentrova::ui

@@ -5,6 +5,7 @@
 // they may pass Qt values; they meet only through the one symbol below.
 
 #include <QString>
+#include <QStringList>
 #include <QUrl>
 #include <functional>
 
@@ -20,16 +21,18 @@ inline constexpr char downloadingProperty[] = "downloading";
 enum class Event {
     PageOpened,      // detail: the address
     PageUnreachable, // detail: the address and the browser's reason
-    Refused,         // detail: an address outside the vendor's site
+    Refused,         // detail: an address outside the vendor's site (told in the window)
     DownloadStarted, // detail: the address and the file it is saved to
     DownloadDone,    // detail: the saved file
     DownloadFailed,  // detail: the file and the reason
 };
 
 struct Options {
-    QUrl address;           // the page the window opens
-    QUrl site;              // only http/https pages under it are opened
-    QString downloadFolder; // where downloads are saved
+    QUrl address;             // the page the window opens
+    QUrl site;                // only http/https pages under it are opened,
+    QStringList allowedHosts; // and those of these hosts
+    QString downloadFolder;   // where downloads are saved
+    int stallSeconds = 60;    // a download that receives nothing this long has failed
     std::function<void(Event, const QString& detail)> told;
     // Starts a finished download at the user's click; false when it could not.
     std::function<bool(const QString& path)> openDownloaded;

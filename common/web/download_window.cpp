@@ -160,7 +160,8 @@ QStringList DownloadWindow::defaultModuleFolders() {
 
 void DownloadWindow::openElsewhere(const QUrl& address) {
     const QString shown = address.toString(QUrl::RemovePassword);
-    if (isUnderSite(address, QUrl(places_.vendorSite)) && desktop_.openInBrowser(address)) {
+    if (isAllowed(address, QUrl(places_.vendorSite), places_.allowedHosts) &&
+        desktop_.openInBrowser(address)) {
         activity_log::page(shown + QStringLiteral(" (system browser)"));
         messages_.show(openedElsewhereText(shown), QString(), Icon::Information);
         return;
@@ -182,7 +183,9 @@ void DownloadWindow::showModal(const QString& address) {
     browser_module::Options options;
     options.address = url;
     options.site = QUrl(places_.vendorSite);
+    options.allowedHosts = places_.allowedHosts;
     options.downloadFolder = places_.downloadFolder;
+    options.stallSeconds = places_.stallSeconds;
     options.told = &logBrowserEvent;
     options.openDownloaded = [this](const QString& path) { return desktop_.openDownloaded(path); };
     // A new window each time, so each showing loads the address afresh.

@@ -21,8 +21,10 @@ struct DownloadWindowLook {
 
 // Where the window may go and where its downloads land.
 struct BrowserPlaces {
-    QString vendorSite;     // only http/https pages under it are opened
-    QString downloadFolder; // downloads are saved here
+    QString vendorSite;         // only http/https pages under it are opened,
+    QString downloadFolder;     // downloads are saved here
+    QStringList allowedHosts{}; // and the pages of these hosts
+    int stallSeconds = 60;      // a download that receives nothing this long has failed
 };
 
 // What the window asks of the desktop; tests pass a recording one.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QStringList>
 #include <QUrl>
 
 // Header only: the browser module checks addresses with it too, and the
@@ -38,6 +39,15 @@ inline bool isUnderSite(const QUrl& address, const QUrl& site) {
     if (path.isEmpty())
         path = QStringLiteral("/");
     return path.startsWith(sitePath) || path + QLatin1Char('/') == sitePath;
+}
+
+// True for an address the download window may open: one under the site, or
+// an http or https address on one of the hosts the settings allow besides.
+inline bool isAllowed(const QUrl& address, const QUrl& site, const QStringList& allowedHosts) {
+    if (isUnderSite(address, site))
+        return true;
+    return site_address::isWeb(address) && !address.host().isEmpty() &&
+           allowedHosts.contains(address.host(), Qt::CaseInsensitive);
 }
 
 } // namespace zentrova::web

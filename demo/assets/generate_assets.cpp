@@ -111,6 +111,13 @@ QImage background(const Background& b) {
     p.setFont(font(20, false));
     p.drawText(QRect(44, 84, 900, 30), Qt::AlignLeft | Qt::AlignVCenter,
                QString::fromUtf8(b.subtitle));
+    if (QByteArray(b.file) == "Program_Update") {
+        // A light field under the list, where the titles are black (and
+        // painted black again on hover).
+        p.setBrush(QColor(246, 238, 222));
+        p.setPen(Qt::NoPen);
+        p.drawRoundedRect(QRect(40, 166, 920, 370), 10, 10);
+    }
     if (QByteArray(b.file) == "main") {
         // The white fields behind the login boxes.
         p.setBrush(Qt::white);

@@ -14,6 +14,7 @@ LauncherSettings LauncherSettings::from(const DeploymentConfig& config) {
     settings.connectionString = config.text(QStringLiteral("Server/LauncherConnection"));
     settings.vendorWebSite = vendor_pages::site(config);
     settings.downloadFolder = vendor_pages::downloadFolder(config);
+    settings.allowedHosts = vendor_pages::allowedHosts(config);
     settings.drives = config.drivePaths();
     settings.driver = db::driverSettingsFrom(config);
     settings.accessReader = localdb::accessReaderFrom(config);

@@ -17,6 +17,7 @@ struct LauncherSettings {
     QString connectionString; // the database holding the portal's versions
     QString vendorWebSite;    // base address of the download pages, ending in "/"
     QString downloadFolder;   // where the download window saves installers
+    QStringList allowedHosts; // other hosts the download window opens
     platform::DrivePaths drives;
     db::DriverSettings driver;
     localdb::AccessReader accessReader;

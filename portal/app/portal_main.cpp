@@ -14,23 +14,42 @@
 #include "common/ui/wait_pointer.h"
 #include "portal/app/screen_flow.h"
 #include "portal/base/startup.h"
+#include "portal/diagnose/pc_check.h"
 #include "portal/screens/login_screen.h"
 #include "portal/screens/portal_download_look.h"
 
 #include <QApplication>
 #include <QFontMetrics>
 #include <QScreen>
+#include <QTextStream>
 
 namespace zentrova::portal::app {
+namespace {
+
+const QString kProgramName = QStringLiteral("Zentrova_2022_2");
+const QString kDescription =
+    QStringLiteral("The Zentrova academy portal: login, courses and updates.");
+
+// The check of this PC, without windows: the report goes to the console.
+[[noreturn]] void runDiagnosis(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    const ProgramOptions options = beginProgram(app, kProgramName, kDescription, true);
+    auto store = platform::SettingsStore::openUserStore();
+    QTextStream out(stdout);
+    endProcess(diagnose::diagnose(options.configPath, QCoreApplication::applicationDirPath(),
+                                  *store, out));
+}
+
+} // namespace
 
 int runPortal(int argc, char** argv, const PortalHooks& hooks) {
+    if (asksForDiagnosis(argc, argv))
+        runDiagnosis(argc, argv);
     QApplication app(argc, argv);
     ui::installWaitPointer();
-    const ProgramOptions options =
-        beginProgram(app, QStringLiteral("Zentrova_2022_2"),
-                     QStringLiteral("The Zentrova academy portal: login, courses and updates."));
+    const ProgramOptions options = beginProgram(app, kProgramName, kDescription, true);
 
-    ui::QtMessageBoxes qtMessages(QStringLiteral("Zentrova_2022_2"));
+    ui::QtMessageBoxes qtMessages(kProgramName);
     MessageBoxes& messages = hooks.messages ? *hooks.messages : qtMessages;
     DeploymentConfig config;
     try {
@@ -47,10 +66,11 @@ int runPortal(int argc, char** argv, const PortalHooks& hooks) {
     ScreenFlow flow(catalog::CourseTable(catalog::CourseNames::fromConfig(config)));
     PortalContext context(*store, std::move(config),
                           PortalServices{messages, end, starter, clock, flow});
-    web::DownloadWindow downloads(
-        portal::screens::downloadWindowLook(),
-        {vendor_pages::site(context.config), vendor_pages::downloadFolder(context.config)},
-        messages);
+    web::DownloadWindow downloads(portal::screens::downloadWindowLook(),
+                                  {vendor_pages::site(context.config),
+                                   vendor_pages::downloadFolder(context.config),
+                                   vendor_pages::allowedHosts(context.config)},
+                                  messages);
     context.services.pageWindow = &downloads;
     flow.attach(context);
     flow.onShown = [&hooks](ScreenId id, QDialog& screen) {

@@ -8,14 +8,18 @@
 #include "portal/base/portal_context.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 
 namespace zentrova::portal::audio {
 namespace {
 
-// Copies a file over another, replacing what is there (also an empty file)
+// Copies a regular file over another, replacing what is there (also an empty file)
 // only once the whole copy is written. What went wrong, or nothing.
 QString copyReplacing(const QString& from, const QString& to) {
+    // Opening a FIFO would wait for a writer for ever.
+    if (!QFileInfo(from).isFile())
+        return QStringLiteral("cannot read %1: not a regular file").arg(from);
     QFile source(from);
     if (!source.open(QIODevice::ReadOnly))
         return QStringLiteral("cannot read %1: %2").arg(from, source.errorString());

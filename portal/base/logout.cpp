@@ -16,9 +16,17 @@ void Logout(PortalContext& context) {
                                           context.driver);
         // Only this PC's seat: after another PC took the seat over, the row
         // of this student belongs to that PC.
-        korea.execute(korea.dialect().deleteFirst(QStringLiteral("currentuser7"),
-                                                  QStringLiteral("studentno = ? and comno = ?")),
-                      {context.session.StudentNo, context.ComputerNo});
+        const long long freed = korea.execute(
+            korea.dialect().deleteFirst(QStringLiteral("currentuser7"),
+                                        QStringLiteral("studentno = ? and comno = ?")),
+            {context.session.StudentNo, context.ComputerNo});
+        // A row without a computer number that the login took as this PC's
+        // would otherwise let any PC in without the second-PC question.
+        if (freed == 0 && context.session.seatWithoutComputerNo)
+            korea.execute(
+                korea.dialect().deleteFirst(QStringLiteral("currentuser7"),
+                                            QStringLiteral("studentno = ? and comno is null")),
+                {context.session.StudentNo});
     } catch (const std::exception& error) {
         activity_log::failure(QStringLiteral("logout: ") + QString::fromUtf8(error.what()));
     }

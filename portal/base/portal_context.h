@@ -40,6 +40,9 @@ struct SessionValues {
     QString UserKind;     // "Teacher" marks a teacher
     qint64 AcademyNo = 0; // rpacademy.autono, held in its full range
     QDateTime CurrentDate;
+    // The login took the user's session row without a computer number (one
+    // another program wrote) as this PC's; Logout frees that row.
+    bool seatWithoutComputerNo = false;
 
     bool isTeacher() const { return UserKind == QLatin1String("Teacher"); }
 };

@@ -233,4 +233,10 @@ QString executablePath(const CurrentCourse& course) {
     return course.installFolder + course.courseKey + QStringLiteral("_2.exe");
 }
 
+std::optional<int> courseNumberOf(long long serverNumber) {
+    if (serverNumber != static_cast<int>(serverNumber))
+        return std::nullopt;
+    return static_cast<int>(serverNumber);
+}
+
 } // namespace zentrova::portal::catalog

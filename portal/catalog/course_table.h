@@ -40,6 +40,10 @@ struct CourseNames {
     QString names[21];
 };
 
+// The course number a server's program number stands for: none for one
+// beyond the table's whole-number range (never another course cut short).
+std::optional<int> courseNumberOf(long long serverNumber);
+
 // The portal's fixed course table: one row per course, from which the
 // keyed lookup, the five numbered copies and the launch buttons are read.
 class CourseTable {

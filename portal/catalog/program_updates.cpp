@@ -121,30 +121,32 @@ bool ProgramUpdates::refresh(CheckProgressView& view) {
         // The version files the rows below will ask for, read together.
         QStringList versionFiles;
         for (const db::Row& server : programs.rows) {
-            const long long number = server.integer(QStringLiteral("programno"), -1);
-            if (number != static_cast<int>(number))
+            const std::optional<int> number =
+                courseNumberOf(server.integer(QStringLiteral("programno"), -1));
+            if (!number)
                 continue;
-            if (const auto course =
-                    courses_.byNumber(CourseOperation::Refresh, static_cast<int>(number)))
+            if (const auto course = courses_.byNumber(CourseOperation::Refresh, *number))
                 versionFiles << context_.hostPath(course->installFolder + course->versionFile);
         }
         installed.prefetch(versionFiles);
-        QSet<long long> listed;
+        QSet<int> listed;
         for (const db::Row& server : programs.rows) {
             progress.step(server.text(QStringLiteral("program")));
-            const long long number = server.integer(QStringLiteral("programno"), -1);
-            const auto course =
-                courses_.byNumber(CourseOperation::Refresh, static_cast<int>(number));
+            const std::optional<int> number =
+                courseNumberOf(server.integer(QStringLiteral("programno"), -1));
+            if (!number)
+                continue;
+            const auto course = courses_.byNumber(CourseOperation::Refresh, *number);
             if (!course)
                 continue;
             setCurrentCourse(context_.currentCourse, *course);
-            if (listed.contains(number) ||
+            if (listed.contains(*number) ||
                 !installed.of(context_.hostPath(course->installFolder + course->versionFile)))
                 continue;
-            listed.insert(number);
+            listed.insert(*number);
             updates.addNew(
                 {{QStringLiteral("program"), server.value(QStringLiteral("program"))},
-                 {QStringLiteral("programno"), number},
+                 {QStringLiteral("programno"), *number},
                  {QStringLiteral("Version"), server.value(QStringLiteral("Version"))},
                  {QStringLiteral("lastversion"), server.value(QStringLiteral("lastversion"))}});
         }

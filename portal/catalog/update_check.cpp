@@ -92,16 +92,15 @@ private:
     QHash<QString, int> positions_;
 };
 
-// The course a server row stands for at the login check. A number beyond the
-// table's range is no course (never another one cut short).
-std::optional<CourseEntry> checkedCourse(const db::Row& server, const CourseTable& courses) {
-    const long long programNumber = server.integer(QStringLiteral("programno"), -1);
-    if (programNumber != static_cast<int>(programNumber))
-        return std::nullopt;
-    return courses.byNumber(CourseOperation::LoginCheck, static_cast<int>(programNumber));
-}
-
 } // namespace
+
+std::optional<CourseEntry> checkedCourse(const db::Row& server, const CourseTable& courses) {
+    const std::optional<int> programNumber =
+        courseNumberOf(server.integer(QStringLiteral("programno"), -1));
+    if (!programNumber)
+        return std::nullopt;
+    return courses.byNumber(CourseOperation::LoginCheck, *programNumber);
+}
 
 QString updateListPath(const PortalContext& context) {
     return context.installPath(QStringLiteral("\\corvane_Update_Main.mdb"));
@@ -149,7 +148,7 @@ int runLoginUpdateCheck(PortalContext& context, const CourseTable& courses, Upda
     auto updates = list.table(QStringLiteral("corvane_Update"));
     updates.deleteAll();
     SeenCourses seen(list.table(QStringLiteral("corvane")));
-    QSet<long long> listed;
+    QSet<int> listed;
     InstalledVersions installedVersions;
 
     const db::Result programs = brev.query(QStringLiteral("select * from ZTV_Program"));
@@ -166,7 +165,7 @@ int runLoginUpdateCheck(PortalContext& context, const CourseTable& courses, Upda
         const auto course = checkedCourse(server, courses);
         if (!course)
             continue;
-        const long long programNumber = server.integer(QStringLiteral("programno"), -1);
+        const int programNumber = *courseNumberOf(server.integer(QStringLiteral("programno"), -1));
         setCurrentCourse(context.currentCourse, *course);
         const auto installed =
             installedVersions.of(context.hostPath(course->installFolder + course->versionFile));

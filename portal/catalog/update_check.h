@@ -1,8 +1,11 @@
 #pragma once
 
+#include "common/db/row.h"
 #include "common/localdb/local_database.h"
+#include "portal/catalog/course_table.h"
 
 #include <QString>
+#include <optional>
 
 namespace zentrova::portal {
 class PortalContext;
@@ -10,7 +13,10 @@ class PortalContext;
 
 namespace zentrova::portal::catalog {
 
-class CourseTable;
+// The course a row of the server's program list (ZTV_Program) stands for at
+// the login check. A number beyond the table's range is no course (never
+// another one cut short).
+std::optional<CourseEntry> checkedCourse(const db::Row& server, const CourseTable& courses);
 
 // The wait picture a screen shows while its courses are checked against the
 // server.

@@ -58,7 +58,9 @@ void UpdateManagerScreen::build() {
     picWait->setAutoFillBackground(true);
     picBar = new QLabel(picWait);
     picBar->setGeometry(0, 0, 300, 24);
-    lblShow = new QLabel(QStringLiteral("Please wait... "), picWait);
+    lblShow = new QLabel(picWait);
+    lblShow->setTextFormat(Qt::PlainText); // course names come from the server
+    lblShow->setText(QStringLiteral("Please wait... "));
     lblShow->setGeometry(4, 28, 292, 32);
     lblShow->setAlignment(Qt::AlignCenter);
     QPalette white = lblShow->palette();
@@ -157,7 +159,8 @@ void UpdateManagerScreen::showPage() {
             // A long title is cut at the slot's edge; the whole of it is the tip.
             lblBook[slot]->setText(
                 lblBook[slot]->fontMetrics().elidedText(row.program, Qt::ElideRight, kTitleWidth));
-            lblBook[slot]->setToolTip(row.program);
+            lblBook[slot]->setToolTip(ui::plainToolTip(row.program));
+            programs_[static_cast<std::size_t>(slot)] = row.program;
             lblNo[slot]->setText(QString::number(row.programNumber));
         }
         lblBook[slot]->setVisible(filled);
@@ -192,7 +195,7 @@ void UpdateManagerScreen::refresh() {
 }
 
 void UpdateManagerScreen::removeCourse(int slot) {
-    const QString program = lblBook[slot]->toolTip();
+    const QString program = programs_[static_cast<std::size_t>(slot)];
     const catalog::Removal removal = updates_.remove(lblNo[slot]->text().toInt(), program);
     if (removal == catalog::Removal::Declined)
         return;

@@ -68,6 +68,8 @@ private:
 
     PortalContext& context_;
     catalog::ProgramUpdates updates_;
+    // The whole server name of each slot's course (its title may be cut).
+    std::array<QString, catalog::kUpdateSlots> programs_;
     ui::HoverSwap hover_;
 };
 

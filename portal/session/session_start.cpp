@@ -5,6 +5,8 @@
 #include "common/db/connection.h"
 #include "portal/base/portal_context.h"
 
+#include <optional>
+
 namespace zentrova::portal::session {
 namespace {
 
@@ -140,18 +142,36 @@ void purgeOldRows(PortalContext& context, db::Connection& korea) {
                   condition);
 }
 
+namespace {
+
+// The user's session row as it was found; a free seat is taken in the
+// same step, so that two PCs logging in at once cannot both find it free.
+std::optional<db::Row> takeSeatWhenFree(db::Connection& korea, const QString& student,
+                                        const QString& computerNo) {
+    db::HeldStep step(korea);
+    const db::Result seats =
+        korea.query(QStringLiteral("select * from %1 where studentno = ?")
+                        .arg(korea.dialect().heldForUpdate(QStringLiteral("currentuser7"))),
+                    {student});
+    if (seats.empty())
+        korea.execute(QStringLiteral("insert into currentuser7 (studentno, comno) values (?, ?)"),
+                      {student, computerNo});
+    step.commit();
+    if (seats.empty())
+        return std::nullopt;
+    return seats.first();
+}
+
+} // namespace
+
 SeatOutcome claimSessionRow(PortalContext& context, db::Connection& korea) {
     const QString& student = context.session.StudentNo;
-    const db::Result seats =
-        korea.query(QStringLiteral("select * from currentuser7 where studentno = ?"), {student});
-    if (seats.empty()) {
-        korea.execute(QStringLiteral("insert into currentuser7 (studentno, comno) values (?, ?)"),
-                      {student, context.ComputerNo});
+    const std::optional<db::Row> seat = takeSeatWhenFree(korea, student, context.ComputerNo);
+    context.session.seatWithoutComputerNo = seat && seat->isNull(QStringLiteral("comno"));
+    if (!seat || context.session.seatWithoutComputerNo)
         return SeatOutcome::Held;
-    }
-    const db::Row& seat = seats.first();
-    const QString otherPc = seat.text(QStringLiteral("comno"));
-    if (seat.isNull(QStringLiteral("comno")) || otherPc == context.ComputerNo)
+    const QString otherPc = seat->text(QStringLiteral("comno"));
+    if (otherPc == context.ComputerNo)
         return SeatOutcome::Held;
 
     const bool takeOver = context.services.messages.askYesNo(

@@ -68,3 +68,42 @@ TEST(LauncherProgram, StartsTheCurrentPortalByItsPathWithoutArgumentsAndEnds) {
         << text.toStdString();
     EXPECT_FALSE(text.contains(LauncherWorld::secret()));
 }
+
+// The check of this PC needs no display: it prints its report, logs it and
+// ends with the code of the first failure.
+TEST(LauncherProgram, DiagnosisRunsWithoutADisplayAndEndsWithTheFirstFailure) {
+    LauncherWorld world;
+    world.installPortal();
+    world.writeBrokenVersionFile();
+    const QString ini =
+        world.root.write(QStringLiteral("Zentrova_2022.ini"),
+                         QStringLiteral("[Server]\nLauncherConnection=%1\n[Drives]\nC=c\n")
+                             .arg(world.settings.connectionString)
+                             .toUtf8());
+
+    QProcess launcher;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
+        env.remove(QLatin1String(name));
+    env.insert(QStringLiteral("ZENTROVA_LOG_DIR"), world.root.file(QStringLiteral("log")));
+    env.insert(QStringLiteral("ZENTROVA_SETTINGS_FILE"),
+               world.root.file(QStringLiteral("settings.ini")));
+    launcher.setProcessEnvironment(env);
+    launcher.start(QStringLiteral(ZENTROVA_LAUNCHER_EXE),
+                   {QStringLiteral("--diagnose"), QStringLiteral("--config"), ini});
+    ASSERT_TRUE(launcher.waitForFinished(60000));
+    EXPECT_EQ(launcher.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(launcher.exitCode(), 9); // a version file that cannot be read
+    const QString report = QString::fromUtf8(launcher.readAllStandardOutput());
+    EXPECT_TRUE(report.contains(QStringLiteral("[FAILED] portal and its server")))
+        << report.toStdString();
+    EXPECT_TRUE(report.contains(QStringLiteral("(exit code 9)"))) << report.toStdString();
+
+    QFile log(world.root.file(QStringLiteral("log/Zentrova_2022.log")));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(log.readAll());
+    EXPECT_TRUE(text.contains(QStringLiteral("[FAILED] portal and its server")))
+        << text.toStdString();
+    EXPECT_FALSE(text.contains(LauncherWorld::secret()));
+    EXPECT_FALSE(report.contains(LauncherWorld::secret()));
+}

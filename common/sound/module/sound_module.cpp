@@ -1,9 +1,12 @@
-// The sound module: Qt Multimedia's playback and recording behind the two
-// entry points of sound.h, loaded by a program the first time it needs them.
+// The sound module: Qt Multimedia's playback, recording and list of outputs
+// behind the entry points of sound.h, loaded by a program the first time it
+// needs them.
 #include "common/sound/sound.h"
 #include "common/sound/wave/wave.h"
 #include "common/sound/wave/wave_device.h"
 
+#include <QAudioDevice>
+#include <QMediaDevices>
 #include <QtGlobal>
 
 using namespace zentrova::sound;
@@ -14,4 +17,11 @@ extern "C" Q_DECL_EXPORT WavePlayback zentrova_sound_play(const QString& hostPat
 
 extern "C" Q_DECL_EXPORT WaveDevice* zentrova_sound_device() {
     return new MultimediaWaveDevice;
+}
+
+extern "C" Q_DECL_EXPORT QStringList zentrova_sound_outputs() {
+    QStringList names;
+    for (const QAudioDevice& output : QMediaDevices::audioOutputs())
+        names << output.description();
+    return names;
 }

@@ -1,5 +1,7 @@
 #include "common/web/browser/download_names.h"
 
+#include "common/web/safe_file_name.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QSet>
@@ -19,9 +21,7 @@ bool taken(const QString& path) {
 } // namespace
 
 QString claimDownloadPath(const QString& folder, const QString& serverName) {
-    QString name = QFileInfo(serverName).fileName();
-    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))
-        name = QStringLiteral("download");
+    const QString name = safeFileName(serverName);
     const QDir dir(folder);
     QString path = dir.filePath(name);
     const int dot = name.lastIndexOf(QLatin1Char('.'));

@@ -4,8 +4,8 @@
 
 namespace zentrova::web {
 
-// The file a download is saved to: the server's name, stripped of any
-// folder part, in folder; when that name is taken on disk or by another
+// The file a download is saved to: the server's name made safe
+// (safeFileName), in folder; when that name is taken on disk or by another
 // download still running, " (2)", " (3)", ... before the extension, as
 // browsers do, so that no file is ever overwritten. The name stays taken
 // until released.

@@ -10,6 +10,7 @@
 #include <QLocale>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTemporaryFile>
 #include <QWebEngineDownloadRequest>
 
 namespace zentrova::web {
@@ -19,6 +20,14 @@ using browser_module::Event;
 
 QString dataSize(qint64 bytes) {
     return QLocale::system().formattedDataSize(bytes);
+}
+
+// Whether a file can be made in folder (made first when missing).
+bool canWriteIn(const QString& folder) {
+    if (!QDir().mkpath(folder))
+        return false;
+    QTemporaryFile probe(QDir(folder).filePath(QStringLiteral("zentrova-XXXXXX.tmp")));
+    return probe.open();
 }
 
 } // namespace
@@ -55,6 +64,19 @@ DownloadRow::DownloadRow(QWebEngineDownloadRequest* request, QString path,
         if (request_)
             request_->cancel();
     });
+    stall_.setSingleShot(true);
+    stall_.setInterval(std::chrono::seconds(options_.stallSeconds));
+    connect(&stall_, &QTimer::timeout, this, &DownloadRow::stalled);
+
+    const QString folder = QFileInfo(path_).absolutePath();
+    if (!canWriteIn(folder)) {
+        request->cancel();
+        fail(QStringLiteral("다운로드 폴더에 쓸 수 없습니다 / The download folder cannot be "
+                            "written: ") +
+                 QDir::toNativeSeparators(folder),
+             QStringLiteral("folder cannot be written"));
+        return;
+    }
     follow(request);
     options_.told(Event::DownloadStarted,
                   request->url().toString(QUrl::RemovePassword) + QStringLiteral(" -> ") + path_);
@@ -72,7 +94,6 @@ void DownloadRow::follow(QWebEngineDownloadRequest* request) {
     connect(request, &QWebEngineDownloadRequest::stateChanged, this, &DownloadRow::ended);
 
     const QFileInfo target(path_);
-    QDir().mkpath(target.absolutePath());
     request->setDownloadDirectory(target.absolutePath());
     request->setDownloadFileName(target.fileName());
     request->accept();
@@ -93,6 +114,7 @@ DownloadRow::~DownloadRow() {
 void DownloadRow::showProgress() {
     if (!request_ || over_)
         return;
+    stall_.start(); // anything received counts
     const qint64 received = request_->receivedBytes();
     const qint64 total = request_->totalBytes();
     if (total > 0) {
@@ -105,13 +127,50 @@ void DownloadRow::showProgress() {
     }
 }
 
+// A server that stops sending without closing would leave the download
+// running for ever.
+void DownloadRow::stalled() {
+    if (!request_ || over_)
+        return;
+    stalled_ = true;
+    request_->cancel();
+}
+
+// Ends the download as failed: nothing of it stays.
+void DownloadRow::fail(const QString& shownReason, const QString& loggedReason) {
+    over_ = true;
+    stall_.stop();
+    Q_EMIT over();
+    cancel_->hide();
+    progress_->hide();
+    discardPartialFile();
+    status_->setText(QStringLiteral("다운로드 실패 / Download failed: ") + shownReason);
+    options_.told(Event::DownloadFailed, path_ + QStringLiteral(": ") + loggedReason);
+}
+
 // The engine retries a broken transfer by itself a few times; a download
 // that it reports interrupted has ended for good as far as the window goes.
 void DownloadRow::ended() {
     if (!request_ || over_ || request_->state() == QWebEngineDownloadRequest::DownloadRequested ||
         request_->state() == QWebEngineDownloadRequest::DownloadInProgress)
         return;
+    const QString stallReason =
+        QStringLiteral("%1초 동안 받은 것이 없습니다 / nothing received for %1 s")
+            .arg(options_.stallSeconds);
+    if (stalled_)
+        return fail(stallReason, QStringLiteral("stalled"));
+    if (request_->state() == QWebEngineDownloadRequest::DownloadCompleted &&
+        QFileInfo(path_).size() == 0)
+        return fail(QStringLiteral("빈 파일입니다 / the file is empty"), QStringLiteral("empty"));
+    if (request_->state() != QWebEngineDownloadRequest::DownloadCompleted &&
+        request_->state() != QWebEngineDownloadRequest::DownloadCancelled) {
+        const QString reason = request_->interruptReasonString();
+        over_ = true;       // the cancel reports once more
+        request_->cancel(); // lets go of what it kept for resuming
+        return fail(reason, reason);
+    }
     over_ = true;
+    stall_.stop();
     Q_EMIT over();
     cancel_->hide();
     progress_->hide();
@@ -123,18 +182,10 @@ void DownloadRow::ended() {
         open_->show();
         options_.told(Event::DownloadDone, path_);
         return;
-    case QWebEngineDownloadRequest::DownloadCancelled:
+    default:
         discardPartialFile();
         status_->setText(QStringLiteral("다운로드 취소 / Download cancelled"));
         options_.told(Event::DownloadFailed, path_ + QStringLiteral(": cancelled"));
-        return;
-    default:
-        request_->cancel(); // lets go of what it kept for resuming
-        discardPartialFile();
-        status_->setText(QStringLiteral("다운로드 실패 / Download failed: ") +
-                         request_->interruptReasonString());
-        options_.told(Event::DownloadFailed,
-                      path_ + QStringLiteral(": ") + request_->interruptReasonString());
         return;
     }
 }

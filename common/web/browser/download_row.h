@@ -3,6 +3,7 @@
 #include "common/web/browser_module.h"
 
 #include <QPointer>
+#include <QTimer>
 #include <QWidget>
 
 class QLabel;
@@ -14,8 +15,9 @@ namespace zentrova::web {
 
 // One download in the window: its file, its progress with a cancel button,
 // then how it ended and, once complete, a button that starts it. A download
-// that does not complete leaves nothing behind, also when the window closes
-// while it runs.
+// that does not complete (also one that stalls, or an empty file) leaves
+// nothing behind, also when the window closes while it runs. A download
+// folder that cannot be written is said so before anything is received.
 class DownloadRow final : public QWidget {
     Q_OBJECT
 public:
@@ -35,6 +37,8 @@ Q_SIGNALS:
 
 private:
     void showProgress();
+    void stalled();
+    void fail(const QString& shownReason, const QString& loggedReason);
     void ended();
     void discardPartialFile();
     void openDownloaded();
@@ -43,6 +47,8 @@ private:
     QString path_;
     browser_module::Options options_;
     bool over_ = false;
+    bool stalled_ = false;
+    QTimer stall_;
     QLabel* name_;
     QProgressBar* progress_;
     QLabel* status_;

@@ -6,6 +6,7 @@
 #include "common/web/site_address.h"
 
 #include <QHash>
+#include <QLabel>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 #include <QWebEngineDownloadRequest>
@@ -29,9 +30,11 @@ class BrowserPane final : public QWidget {
 public:
     BrowserPane(QWidget* parent, const browser_module::Options& options)
         : QWidget(parent), options_(options), stack_(new QStackedWidget), view_(new QWebEngineView),
-          unreachable_(new UnreachablePage(this)), downloads_(new QWidget) {
+          unreachable_(new UnreachablePage(this)), downloads_(new QWidget),
+          refusedNotice_(new QLabel) {
         view_->setObjectName(QStringLiteral("Web1"));
-        page_ = new VendorPage(options_.site, QWebEngineProfile::defaultProfile(), view_);
+        page_ = new VendorPage(options_.site, options_.allowedHosts,
+                               QWebEngineProfile::defaultProfile(), view_);
         view_->setPage(page_);
         stack_->addWidget(view_);
         stack_->addWidget(unreachable_);
@@ -40,16 +43,21 @@ public:
         rows->setContentsMargins(0, 0, 0, 0);
         rows->setSpacing(0);
         downloads_->hide();
+        refusedNotice_->setObjectName(QStringLiteral("refusedNotice"));
+        refusedNotice_->setTextFormat(Qt::PlainText);
+        refusedNotice_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        refusedNotice_->setWordWrap(true);
+        refusedNotice_->setContentsMargins(8, 4, 8, 4);
+        refusedNotice_->hide();
 
         auto* layout = new QVBoxLayout(this);
         layout->setContentsMargins(0, 0, 0, 0);
         layout->setSpacing(0);
+        layout->addWidget(refusedNotice_);
         layout->addWidget(stack_, 1);
         layout->addWidget(downloads_);
 
-        connect(page_, &VendorPage::refused, this, [this](const QUrl& address) {
-            options_.told(Event::Refused, address.toString(QUrl::RemovePassword));
-        });
+        connect(page_, &VendorPage::refused, this, &BrowserPane::refuse);
         connect(view_, &QWebEngineView::urlChanged, this, [this](const QUrl& address) {
             if (!address.isEmpty())
                 options_.told(Event::PageOpened, address.toString(QUrl::RemovePassword));
@@ -60,7 +68,7 @@ public:
         connect(QWebEngineProfile::defaultProfile(), &QWebEngineProfile::downloadRequested, this,
                 &BrowserPane::takeDownload);
 
-        if (isUnderSite(options_.address, options_.site)) {
+        if (isAllowed(options_.address, options_.site, options_.allowedHosts)) {
             view_->load(options_.address);
         } else {
             options_.told(Event::Refused, options_.address.toString(QUrl::RemovePassword));
@@ -70,6 +78,18 @@ public:
     }
 
 private:
+    // A link, redirect or download the window does not follow: the user is
+    // told which, where a click would otherwise do nothing at all.
+    void refuse(const QUrl& address) {
+        const QString shown = address.toString(QUrl::RemovePassword);
+        options_.told(Event::Refused, shown);
+        refusedNotice_->setText(
+            QStringLiteral(
+                "이 창에서 열 수 없는 주소입니다 / This address cannot be opened here: ") +
+            shown);
+        refusedNotice_->show();
+    }
+
     // A page the site answers with an HTTP error is as useless to the user
     // as one that cannot be reached.
     void loadingChanged(const QWebEngineLoadingInfo& info) {
@@ -100,8 +120,8 @@ private:
     void takeDownload(QWebEngineDownloadRequest* request) {
         if (request->page() != page_)
             return;
-        if (!isUnderSite(request->url(), options_.site)) {
-            options_.told(Event::Refused, request->url().toString(QUrl::RemovePassword));
+        if (!isAllowed(request->url(), options_.site, options_.allowedHosts)) {
+            refuse(request->url());
             request->cancel();
             return;
         }
@@ -131,6 +151,7 @@ private:
     VendorPage* page_ = nullptr;
     UnreachablePage* unreachable_;
     QWidget* downloads_;
+    QLabel* refusedNotice_;
     QHash<quint32, DownloadRow*> rows_; // by the engine's download id
 };
 

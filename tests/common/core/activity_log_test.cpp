@@ -87,3 +87,34 @@ TEST(ActivityLog, RotatesBySizeAndKeepsAFewFiles) {
         EXPECT_LE(QFileInfo(dir.file(file)).size(), 200 + 100) << file.toStdString();
     }
 }
+
+TEST(ActivityLog, RulesOfTheSettingsOpenAnAreaButNeverTheSecrets) {
+    const struct {
+        const char* rules;
+        bool dbDebug;
+        bool webInfo;
+    } cases[] = {
+        {"", false, true},
+        {"zentrova.db.debug=true", true, true},
+        {" zentrova.db.debug=true ; zentrova.web=false ;", true, false},
+        {"*=true", true, true},
+        {"zentrova.*=true;zentrova.secrets=true;zentrova.secrets.warning=true", true, true},
+    };
+    for (const auto& c : cases) {
+        test::TempFolder dir;
+        const QString path = dir.file(QStringLiteral("portal.log"));
+        activity_log::openFile(path);
+        activity_log::applyRules(QLatin1String(c.rules));
+        qCDebug(lcDb) << "db detail";
+        qCInfo(lcWeb) << "web page";
+        qCWarning(lcSecrets) << "secret value";
+        qCDebug(lcSecrets) << "secret detail";
+        activity_log::close();
+        activity_log::applyRules({});
+
+        const QString log = readAll(path);
+        EXPECT_EQ(log.contains(QLatin1String("db db detail")), c.dbDebug) << c.rules;
+        EXPECT_EQ(log.contains(QLatin1String("web web page")), c.webInfo) << c.rules;
+        EXPECT_FALSE(log.contains(QLatin1String("secret"))) << c.rules;
+    }
+}

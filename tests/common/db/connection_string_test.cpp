@@ -195,4 +195,9 @@ TEST(ConnectionString, MaskHidesPasswordsADriverEchoes) {
     const QString shortOne =
         masked(QStringLiteral("Unexpected EOF; PWD={x};"), QStringLiteral("x"));
     EXPECT_EQ(shortOne, QStringLiteral("Unexpected EOF; PWD=****;"));
+
+    // A plain value ends with its line: the lines after it stay readable.
+    EXPECT_EQ(
+        masked(QStringLiteral("main=Data Source=h;Password=p1\r\nnext line\nPWD=p2\nlast"), {}),
+        QStringLiteral("main=Data Source=h;Password=****\r\nnext line\nPWD=****\nlast"));
 }

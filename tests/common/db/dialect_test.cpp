@@ -22,6 +22,11 @@ TEST(Dialect, SqlServerTexts) {
               QStringLiteral("DELETE TOP (1) FROM TV_Academy WHERE studentno = ?"));
     EXPECT_EQ(d.dateTimeText(QDateTime(QDate(2024, 3, 5), QTime(7, 8, 9))),
               QStringLiteral("20240305 07:08:09"));
+    // A held step's read keeps its rows, and the gap where a row would go,
+    // from other writers until the step ends.
+    EXPECT_EQ(d.beginHeldStep(), QStringLiteral("BEGIN TRANSACTION"));
+    EXPECT_EQ(d.heldForUpdate(QStringLiteral("currentuser7")),
+              QStringLiteral("currentuser7 WITH (UPDLOCK, HOLDLOCK)"));
 }
 
 TEST(Dialect, SqliteTexts) {

@@ -1,9 +1,11 @@
-// What the real FreeTDS driver sends to a server for our ODBC strings: a
-// small listener answers the pre-login packet, decodes the LOGIN7 packet
-// (user, password, database) and hangs up, so the connect fails afterwards.
+// The real FreeTDS driver against a small listener on loopback: what it
+// sends for our ODBC strings (the listener answers the pre-login packet,
+// decodes the LOGIN7 packet and hangs up), and a server that accepts the
+// login and then never answers.
 
 #include "common/db/connection.h"
 
+#include <QElapsedTimer>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QtEndian>
@@ -105,6 +107,100 @@ private:
     std::vector<Login> logins_;
 };
 
+QByteArray tdsPacket(char type, const QByteArray& data) {
+    QByteArray packet = QByteArray(1, type) + QByteArray::fromHex("01") + QByteArray(2, 0) +
+                        QByteArray::fromHex("00000100") + data;
+    qToBigEndian<quint16>(quint16(packet.size()), packet.data() + 2);
+    return packet;
+}
+
+// A server that accepts one login, answers what the driver sends on its
+// own (a USE of the database), and never answers a statement that reads
+// `silent_table`: it keeps the line open until the client hangs up.
+class SilentAfterLoginServer {
+public:
+    SilentAfterLoginServer() {
+        std::promise<quint16> ready;
+        auto port = ready.get_future();
+        thread_ = std::thread([this, &ready] { run(ready); });
+        port_ = port.get();
+    }
+    ~SilentAfterLoginServer() { thread_.join(); }
+    quint16 port() const { return port_; }
+
+private:
+    static bool readPacket(QTcpSocket& s, char& type, QByteArray& body) {
+        QByteArray header;
+        while (header.size() < 8) {
+            if (!s.bytesAvailable() && !s.waitForReadyRead(60000))
+                return false;
+            header += s.read(8 - header.size());
+        }
+        type = header[0];
+        const int length = qFromBigEndian<quint16>(header.constData() + 2);
+        body.clear();
+        while (body.size() < length - 8) {
+            if (!s.bytesAvailable() && !s.waitForReadyRead(60000))
+                return false;
+            body += s.read(length - 8 - body.size());
+        }
+        return true;
+    }
+
+    static QByteArray loginAck() {
+        const QString name = QStringLiteral("Microsoft SQL Server");
+        QByteArray ack = QByteArray::fromHex("01"
+                                             "74000004");
+        ack += char(name.size());
+        ack += QByteArray(reinterpret_cast<const char*>(name.utf16()), name.size() * 2);
+        ack += QByteArray::fromHex("10000000");
+        QByteArray token = QByteArray::fromHex("ad0000") + ack;
+        qToLittleEndian<quint16>(quint16(ack.size()), token.data() + 1);
+        return token + done();
+    }
+    static QByteArray done() {
+        return QByteArray::fromHex("fd"
+                                   "0000"
+                                   "0000"
+                                   "0000000000000000");
+    }
+
+    void run(std::promise<quint16>& ready) {
+        QTcpServer server;
+        server.listen(QHostAddress::LocalHost, 0);
+        ready.set_value(server.serverPort());
+        if (!server.waitForNewConnection(10000))
+            return;
+        std::unique_ptr<QTcpSocket> s(server.nextPendingConnection());
+        char type = 0;
+        QByteArray body;
+        if (!readPacket(*s, type, body))
+            return;
+        s->write(tdsPacket(4, QByteArray::fromHex("00000b0006"
+                                                  "0100110001"
+                                                  "ff"
+                                                  "0f0007d00000"
+                                                  "02")));
+        if (!readPacket(*s, type, body))
+            return;
+        s->write(tdsPacket(4, loginAck()));
+        s->waitForBytesWritten(5000);
+        while (readPacket(*s, type, body)) {
+            const int headers = body.size() >= 4 ? qFromLittleEndian<quint32>(body.constData()) : 0;
+            const QByteArray text = body.mid(headers);
+            const QString sql = QString::fromUtf16(
+                reinterpret_cast<const char16_t*>(text.constData()), text.size() / 2);
+            if (type == 1 && !sql.contains(QStringLiteral("silent_table"))) {
+                s->write(tdsPacket(4, done()));
+                s->waitForBytesWritten(5000);
+            }
+        }
+    }
+
+    std::thread thread_;
+    quint16 port_ = 0;
+};
+
 } // namespace
 
 TEST(FreeTdsLogin, UserPasswordAndDatabaseArriveUnchanged) {
@@ -140,4 +236,32 @@ TEST(FreeTdsLogin, UserPasswordAndDatabaseArriveUnchanged) {
         EXPECT_EQ(logins[size_t(i)].user, QStringLiteral("김선생"));
         EXPECT_EQ(logins[size_t(i)].database, QStringLiteral("학원;DB"));
     }
+}
+
+TEST(FreeTdsStatement, ASilentServerHoldsAStatementNoLongerThanItsLimit) {
+    SilentAfterLoginServer server;
+    DriverSettings driver;
+    driver.loginTimeoutSeconds = 5;
+    driver.queryTimeoutSeconds = 2;
+    const QString string =
+        QStringLiteral("Provider=sqloledb;Data Source=127.0.0.1,%1;Initial Catalog=k;User Id=u;"
+                       "Password=p")
+            .arg(server.port());
+    auto connection = Connection::open(QStringLiteral("KestraKorea"), string, driver);
+    connection.execute(QStringLiteral("select 1")); // the server answers until now
+
+    QElapsedTimer clock;
+    clock.start();
+    try {
+        connection.query(QStringLiteral("select * from silent_table"));
+        FAIL() << "answered";
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.outcome(), DbError::Outcome::TimedOut) << e.what();
+        EXPECT_TRUE(QString::fromUtf8(e.what()).contains(QStringLiteral("silent_table")));
+    }
+    // The limit is the setting, not the setting twice (the driver waits as
+    // long again for its cancel to be answered).
+    EXPECT_LT(clock.elapsed(), driver.queryTimeoutSeconds * 1000 + 1000);
+    // The connection is gone: nothing further runs on it.
+    EXPECT_THROW(connection.execute(QStringLiteral("select 1")), DbError);
 }

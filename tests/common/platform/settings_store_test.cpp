@@ -177,3 +177,40 @@ TEST(SettingsStore, AValueAlreadyInPlaceIsNotWaitedForBehindAnotherWriter) {
     ASSERT_TRUE(otherWriter.tryLock(0));
     EXPECT_TRUE(store->WriteSetting(kApp, kSection, QStringLiteral("Server"), QStringLiteral("a")));
 }
+
+TEST(SettingsStore, RemovingAKeyLeavesEveryOtherLineAsItWas) {
+    const QByteArray before = "; kept comment\r\n[Brevanta\\General Information]\r\nUserID=kim\r\n"
+                              "\r\n[Zentrova Check\\General Information]\r\nProbe=1\r\n";
+    const struct {
+        const char* application;
+        const char* key;
+        QByteArray after;
+    } cases[] = {
+        // the only key of its group: the group goes with it
+        {"zentrova check", "PROBE",
+         "; kept comment\r\n[Brevanta\\General Information]\r\nUserID=kim\r\n"},
+        {"Brevanta", "UserID",
+         "; kept comment\r\n\r\n[Zentrova Check\\General Information]\r\nProbe=1\r\n"},
+        {"Brevanta", "NoSuchKey", before},
+        {"NoSuchApplication", "UserID", before},
+    };
+    for (const auto& c : cases) {
+        zentrova::test::TempFolder dir;
+        const QString path = dir.write(QStringLiteral("store.ini"), before);
+        auto store = SettingsStore::openFile(path);
+        EXPECT_TRUE(store->DeleteSetting(QLatin1String(c.application),
+                                         QStringLiteral("General Information"),
+                                         QLatin1String(c.key)));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), c.after) << c.application << "/" << c.key;
+        EXPECT_EQ(store->ReadSetting(QLatin1String(c.application),
+                                     QStringLiteral("General Information"), QLatin1String(c.key),
+                                     QStringLiteral("gone")),
+                  QStringLiteral("gone"));
+    }
+    zentrova::test::TempFolder dir;
+    EXPECT_FALSE(SettingsStore::openFile(dir.path())
+                     ->DeleteSetting(QStringLiteral("Brevanta"),
+                                     QStringLiteral("General Information"), QStringLiteral("x")));
+}

@@ -1,5 +1,5 @@
 // The sound settings command outside Windows: the configured program with
-// its arguments, started without a shell.
+// its arguments, started without a shell, else the desktop's own.
 #include "common/platform/sound_settings.h"
 #include "tests/support/temp_env.h"
 
@@ -20,6 +20,41 @@ TEST(SoundSettingsCommandTest, RunsTheConfiguredCommandWithoutAShell) {
         QTest::qWait(50);
     EXPECT_TRUE(QFile::exists(made));
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList{QFileInfo(made).fileName()});
-    EXPECT_FALSE(platform::openSoundSettings(folder.path(), QStringLiteral("/nonexistent/mixer")));
-    EXPECT_FALSE(platform::openSoundSettings(folder.path(), QString()));
+}
+
+TEST(SoundSettingsCommandTest, AMissingCommandFallsBackToTheDesktopsOwnSettings) {
+    test::TempFolder bin;
+    test::TempFolder out;
+    // A stand-in desktop program that notes how it was started.
+    const auto install = [&](const char* name) {
+        const QString path = bin.file(QLatin1String(name));
+        bin.write(QLatin1String(name), QStringLiteral("#!/bin/sh\necho \"${0##*/} $*\" > "
+                                                      "\"%1\"\n")
+                                           .arg(out.file(QStringLiteral("started")))
+                                           .toUtf8());
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    };
+    const auto started = [&] {
+        QFile file(out.file(QStringLiteral("started")));
+        for (int waited = 0; !file.exists() && waited < 100; ++waited)
+            QTest::qWait(50);
+        file.open(QIODevice::ReadOnly);
+        const QString line = QString::fromUtf8(file.readAll()).trimmed();
+        file.remove();
+        return line;
+    };
+    const test::ScopedEnv path("PATH", bin.path());
+    const QString missing = QStringLiteral("/nonexistent/mixer");
+
+    EXPECT_FALSE(platform::openSoundSettings(bin.path(), missing));
+    EXPECT_FALSE(platform::openSoundSettings(bin.path(), QString()));
+    install("gnome-control-center");
+    ASSERT_TRUE(platform::openSoundSettings(bin.path(), missing));
+    EXPECT_EQ(started(), QStringLiteral("gnome-control-center sound"));
+    install("pavucontrol");
+    ASSERT_TRUE(platform::openSoundSettings(bin.path(), missing));
+    EXPECT_EQ(started(), QStringLiteral("pavucontrol"));
+    EXPECT_EQ(platform::soundSettingsCommandLines(bin.path(), missing),
+              (QStringList{missing, QStringLiteral("pavucontrol"),
+                           QStringLiteral("gnome-control-center sound")}));
 }

@@ -161,16 +161,28 @@ TEST(MessageBoxes, TextIsShownAsPlainText) {
     EXPECT_EQ(shown, text);
 }
 
-TEST(Backdrop, CoversTheScreenFromItsCornerWithACaptionAndNoButtons) {
+TEST(Backdrop, CoversTheWholeScreenWithoutFrameButtonsOrTaskBarEntry) {
     zentrova::ui::Backdrop backdrop(1280, 1024);
     backdrop.show();
     EXPECT_EQ(backdrop.framePosition(), QPoint(0, 0));
-    EXPECT_EQ(backdrop.size(), QSize(1280, 1024));
     EXPECT_EQ(backdrop.minimumSize(), backdrop.maximumSize());
     EXPECT_EQ(backdrop.title(), QStringLiteral("Zentrova"));
+    EXPECT_EQ(backdrop.windowStates(), Qt::WindowFullScreen);
     const Qt::WindowFlags flags = backdrop.flags();
-    EXPECT_TRUE(flags.testFlag(Qt::WindowTitleHint));
-    for (const Qt::WindowType button : {Qt::WindowSystemMenuHint, Qt::WindowMinimizeButtonHint,
-                                        Qt::WindowMaximizeButtonHint, Qt::WindowCloseButtonHint})
-        EXPECT_FALSE(flags.testFlag(button)) << button;
+    EXPECT_TRUE(flags.testFlag(Qt::FramelessWindowHint));
+    EXPECT_EQ(backdrop.type(), Qt::Tool); // no task bar entry
+    for (const Qt::WindowType decoration :
+         {Qt::WindowTitleHint, Qt::WindowSystemMenuHint, Qt::WindowMinimizeButtonHint,
+          Qt::WindowMaximizeButtonHint, Qt::WindowCloseButtonHint})
+        EXPECT_FALSE(flags.testFlag(decoration)) << decoration;
+}
+
+TEST(Backdrop, ARequestToCloseItLeavesItShown) {
+    zentrova::ui::Backdrop backdrop(640, 480);
+    backdrop.show();
+    EXPECT_FALSE(backdrop.close());
+    QCloseEvent request;
+    QCoreApplication::sendEvent(&backdrop, &request);
+    EXPECT_FALSE(request.isAccepted());
+    EXPECT_TRUE(backdrop.isVisible());
 }

@@ -1,5 +1,6 @@
 #include "common/core/activity_log.h"
 #include "common/web/download_window.h"
+#include "common/web/safe_file_name.h"
 #include "common/web/site_address.h"
 #include "tests/support/browser_user.h"
 #include "tests/support/loopback_site.h"
@@ -142,6 +143,53 @@ TEST(SiteAddress, OnlyWebPagesUnderTheVendorSiteBelongToIt) {
                                             QUrl(QStringLiteral("http://127.0.0.1:8765/"))));
 }
 
+TEST(SiteAddress, HostsTheSettingsAllowAreOpenedOverHttpAndHttpsOnly) {
+    const QUrl site(QStringLiteral("http://www.nuvatek.example/academy/"));
+    const QStringList allowed{QStringLiteral("cdn.nuvatek.example"), QStringLiteral("localhost")};
+    const struct {
+        const char* address;
+        bool allowed;
+    } cases[] = {
+        {"http://www.nuvatek.example/academy/page.html", true},
+        {"https://CDN.nuvatek.example/files/setup.exe", true},
+        {"http://localhost:8080/anything", true},
+        {"ftp://cdn.nuvatek.example/files/setup.exe", false},
+        {"file://localhost/etc/hostname", false},
+        {"http://cdn.nuvatek.example.evil/setup.exe", false},
+        {"http://www.nuvatek.example/other/page.html", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(zentrova::web::isAllowed(QUrl(QString::fromLatin1(c.address)), site, allowed),
+                  c.allowed)
+            << c.address;
+}
+
+TEST(DownloadName, NamesWindowsReservesOrDropsPartsOfAreMadeSafe) {
+    const struct {
+        const char* server;
+        const char* saved;
+    } cases[] = {
+        {"Writing_setup.exe", "Writing_setup.exe"},
+        {"CON", "_CON"},
+        {"nul.txt", "_nul.txt"},
+        {"COM1.exe", "_COM1.exe"},
+        {"Lpt9.tar.gz", "_Lpt9.tar.gz"},
+        {"CONSOLE.exe", "CONSOLE.exe"},
+        {"COM10.exe", "COM10.exe"},
+        {"setup.exe.", "setup.exe"},
+        {"setup.exe . ", "setup.exe"},
+        {"aux .", "_aux"},
+        {"../../etc/passwd", "passwd"},
+        {"..\\..\\boot.ini", "boot.ini"},
+        {"..", "download"},
+        {"", "download"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(zentrova::web::safeFileName(QString::fromLatin1(c.server)),
+                  QString::fromLatin1(c.saved))
+            << c.server;
+}
+
 TEST_F(DownloadWindowTest, EachShowingOpensItsOwnAddressInAFixedModalWindow) {
     LoopbackSite site(
         {{QStringLiteral("/download/C_Zentrova_Main.html"), QStringLiteral("Full")},
@@ -224,19 +272,28 @@ TEST_F(DownloadWindowTest, DownloadsAreSavedWholeBesideEarlierFilesAndStartOnlyA
 
 TEST_F(DownloadWindowTest, ADownloadThatDoesNotCompleteLeavesNoFileAndSaysWhy) {
     enum class User { Waits, Cancels, ClosesTheWindow };
+    constexpr qsizetype kBig = 8 * 1024 * 1024;
     const struct {
         const char* name;
+        qsizetype size;
         SiteResponse::Ending ending;
+        int stallSeconds;
         User user;
         QString shown;  // the download's last words in the window
         QString logged; // its line in the support log
     } cases[] = {
-        {"cancelled by the user", SiteResponse::Ending::Stalled, User::Cancels,
+        {"cancelled by the user", kBig, SiteResponse::Ending::Stalled, 60, User::Cancels,
          QStringLiteral("Download cancelled"), QStringLiteral(": cancelled")},
-        {"cut by the server", SiteResponse::Ending::Cut, User::Waits,
+        {"cut by the server", kBig, SiteResponse::Ending::Cut, 60, User::Waits,
          QStringLiteral("Download failed"), QStringLiteral(": ")},
-        {"window closed meanwhile", SiteResponse::Ending::Stalled, User::ClosesTheWindow, QString(),
-         QStringLiteral(": window closed")},
+        {"window closed meanwhile", kBig, SiteResponse::Ending::Stalled, 60, User::ClosesTheWindow,
+         QString(), QStringLiteral(": window closed")},
+        {"stalled past the limit", kBig, SiteResponse::Ending::Stalled, 1, User::Waits,
+         QStringLiteral("Download failed: 1초 동안 받은 것이 없습니다 / nothing received for 1 s"),
+         QStringLiteral(": stalled")},
+        {"an empty file", 0, SiteResponse::Ending::Whole, 60, User::Waits,
+         QStringLiteral("Download failed: 빈 파일입니다 / the file is empty"),
+         QStringLiteral(": empty")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -245,11 +302,11 @@ TEST_F(DownloadWindowTest, ADownloadThatDoesNotCompleteLeavesNoFileAndSaysWhy) {
         site.answer(QStringLiteral("/download/C_Writing.html"),
                     pageFollowing(QStringLiteral("/files/big_setup.exe")));
         site.answer(QStringLiteral("/files/big_setup.exe"),
-                    SiteResponse::file(installerBytes(8 * 1024 * 1024), c.ending));
+                    SiteResponse::file(installerBytes(c.size), c.ending));
         RecordingMessageBoxes messages;
         messages.setNextAnswer(true); // yes, close the window and cancel the download
-        DownloadWindow window(kZentrovaLook, {site.base(), folder.path()}, messages, desktop_,
-                              DownloadWindow::defaultModuleFolders());
+        DownloadWindow window(kZentrovaLook, {site.base(), folder.path(), {}, c.stallSeconds},
+                              messages, desktop_, DownloadWindow::defaultModuleFolders());
         QString lastWords;
         BrowserUser user([&](const QSignalSpy&) {
             if (c.user == User::ClosesTheWindow)
@@ -276,6 +333,94 @@ TEST_F(DownloadWindowTest, ADownloadThatDoesNotCompleteLeavesNoFileAndSaysWhy) {
             << logText().toStdString();
     }
     EXPECT_TRUE(desktop_.opened.empty());
+}
+
+TEST_F(DownloadWindowTest, AFolderThatCannotBeWrittenIsNamedAndNothingIsReceived) {
+    LoopbackSite site({});
+    site.answer(QStringLiteral("/download/C_Writing.html"),
+                pageFollowing(QStringLiteral("/files/Writing_setup.exe")));
+    site.answer(QStringLiteral("/files/Writing_setup.exe"),
+                SiteResponse::file(installerBytes(64 * 1024)));
+    // Below a file no folder can be made, whoever runs the test.
+    downloads_.write(QStringLiteral("blocker"), "a file");
+    const QString folder = downloads_.file(QStringLiteral("blocker/downloads"));
+    DownloadWindow window(kZentrovaLook, {site.base(), folder}, messages_, desktop_,
+                          DownloadWindow::defaultModuleFolders());
+    QString lastWords;
+    BrowserUser user([&](const QSignalSpy&) {
+        lastWords = downloadStatus();
+        return lastWords.contains(QStringLiteral("Download failed"));
+    });
+    window.showModal(site.base() + QStringLiteral("download/C_Writing.html"));
+    EXPECT_EQ(lastWords, QStringLiteral("다운로드 실패 / Download failed: 다운로드 폴더에 쓸 수 "
+                                        "없습니다 / The download folder cannot be written: ") +
+                             QDir::toNativeSeparators(folder));
+    EXPECT_TRUE(logText().contains(QStringLiteral(": folder cannot be written")))
+        << logText().toStdString();
+}
+
+TEST_F(DownloadWindowTest, ARefusedLinkIsToldInTheWindowAndAllowedHostsOpen) {
+    LoopbackSite site({{QStringLiteral("/download/after.html"), QStringLiteral("After")}});
+    const QString onLocalhost =
+        QString(site.base()).replace(QStringLiteral("127.0.0.1"), QStringLiteral("localhost")) +
+        QStringLiteral("download/after.html");
+    site.answer(QStringLiteral("/download/C_Writing.html"), pageFollowing(onLocalhost));
+    const struct {
+        const char* name;
+        QStringList allowedHosts;
+        bool opens;
+    } cases[] = {
+        {"a host of its own", {}, false},
+        {"a host the settings allow", {QStringLiteral("LocalHost")}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        DownloadWindow window(kZentrovaLook, {site.base(), downloads_.path(), c.allowedHosts},
+                              messages_, desktop_, DownloadWindow::defaultModuleFolders());
+        QString notice;
+        BrowserUser user([&](const QSignalSpy&) {
+            auto* label = inWindow<QLabel>("refusedNotice");
+            if (label && label->isVisible())
+                notice = label->text();
+            return !notice.isEmpty() || inWindow<QObject>("Web1")->property("title").toString() ==
+                                            QLatin1String("After");
+        });
+        window.showModal(site.base() + QStringLiteral("download/C_Writing.html"));
+        ASSERT_EQ(user.seen().size(), 1u);
+        if (c.opens) {
+            EXPECT_EQ(user.seen()[0].title, QStringLiteral("After"));
+            EXPECT_EQ(notice, QString());
+        } else {
+            EXPECT_EQ(notice,
+                      QStringLiteral("이 창에서 열 수 없는 주소입니다 / This address cannot "
+                                     "be opened here: ") +
+                          onLocalhost);
+        }
+    }
+    EXPECT_TRUE(messages_.boxes.empty());
+}
+
+TEST_F(DownloadWindowTest, AJavascriptLinkNeverRuns) {
+    LoopbackSite site({{QStringLiteral("/download/after.html"), QStringLiteral("After")}});
+    site.answer(QStringLiteral("/download/C_Writing.html"),
+                SiteResponse::page(QStringLiteral("Writing"),
+                                   QStringLiteral("<a id='go' href=\"javascript:void(document.title="
+                                                  "'ran')\">x</a><script>"
+                                                  "document.getElementById('go').click();"
+                                                  "setTimeout(() => location.href = "
+                                                  "'/download/after.html', 500)</script>")));
+    DownloadWindow window = windowOn(site);
+    QStringList titles;
+    BrowserUser user([&](const QSignalSpy&) {
+        const QString title = inWindow<QObject>("Web1")->property("title").toString();
+        if (titles.isEmpty() || titles.constLast() != title)
+            titles << title;
+        return title == QLatin1String("After");
+    });
+    window.showModal(site.base() + QStringLiteral("download/C_Writing.html"));
+    EXPECT_FALSE(titles.contains(QStringLiteral("ran")))
+        << titles.join(QLatin1Char(',')).toStdString();
+    EXPECT_EQ(titles.constLast(), QStringLiteral("After"));
 }
 
 TEST_F(DownloadWindowTest, APageAskingForANewWindowGetsItInTheSameWindow) {

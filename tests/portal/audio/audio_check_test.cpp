@@ -21,10 +21,14 @@
 #include <QFile>
 #include <QMediaDevices>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
 #include <functional>
 #include <gtest/gtest.h>
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
 
 using namespace zentrova;
 using namespace zentrova::portal;
@@ -212,6 +216,26 @@ TEST_F(AudioCheckTest, WorkingFileIsReplacedByTheTemplateWhateverItHeld) {
         QFile working(install("temp3.wav"));
         ASSERT_TRUE(working.open(QIODevice::ReadOnly));
         EXPECT_EQ(working.readAll(), templateBytes) << before.size();
+    }
+}
+
+TEST_F(AudioCheckTest, ATemplateThatIsNoRegularFileIsRefusedWithoutOpeningIt) {
+    writeSounds();
+    const QString templateFile = install("temp2.wav");
+    // Each makes temp2.wav something other than a regular file; a FIFO would
+    // hold the screen for ever waiting for a writer.
+    std::vector<std::function<bool()>> kinds{[&] { return QDir().mkdir(templateFile); }};
+#ifndef _WIN32
+    kinds.push_back([&] { return mkfifo(QFile::encodeName(templateFile).constData(), 0600) == 0; });
+#endif
+    for (const auto& make : kinds) {
+        QFile::remove(templateFile);
+        QDir().rmdir(templateFile);
+        ASSERT_TRUE(make());
+        RecordingWaveDevice device(templateFile);
+        audio::RecordingCheck check(portal.context(), device);
+        EXPECT_FALSE(check.load());
+        EXPECT_TRUE(device.takeCommands().empty());
     }
 }
 
@@ -432,11 +456,36 @@ TEST_F(AudioCheckTest, ExitsAndCloseRequestsClearExactlyTheirKeys) {
     }
 }
 
+TEST(AudioMessages, EachSaysItInKoreanAndKeepsItsEnglishSentence) {
+    namespace m = audio::audio_messages;
+    const struct {
+        QString text;
+        const char* english; // the sentence support staff know, kept as it was
+    } cases[] = {
+        {m::noMicrophone(), "No microphone was found. Connect a microphone and try again."},
+        {m::noSpeaker(), "No speaker was found. Connect speakers or headphones and try again."},
+        {m::soundSettingsUnavailable(), "The sound settings could not be opened."},
+        {m::workingFileUnavailable(), "The recording test cannot prepare its sound file"},
+    };
+    static const QRegularExpression hangul(QStringLiteral("[\\x{AC00}-\\x{D7A3}]"));
+    for (const auto& c : cases) {
+        const QStringList lines = c.text.split(QStringLiteral("\r\n"));
+        ASSERT_GE(lines.size(), 2) << c.english;
+        EXPECT_TRUE(hangul.match(lines.first()).hasMatch()) << c.english;
+        EXPECT_TRUE(lines[1].startsWith(QLatin1String(c.english))) << c.english;
+        EXPECT_EQ(c.text.count(QLatin1Char('\n')), c.text.count(QStringLiteral("\r\n")))
+            << "every line break is CR LF";
+    }
+}
+
 TEST_F(AudioCheckTest, SoundSettingsThatCannotStartAreToldAndThePortalGoesOn) {
 #ifdef Q_OS_WIN
     GTEST_SKIP() << "Windows opens its own sound settings; no setting names the program";
 #endif
     writeSounds();
+    // Neither the configured program nor a desktop's own is there.
+    test::TempFolder noPrograms;
+    const test::ScopedEnv path("PATH", noPrograms.path());
     screens::SpeakerTest speaker(portal.context());
     screens::RecordingTest recording(portal.context());
     for (ui::PictureButton* settings : {speaker.picB[0], recording.picB[0]}) {
@@ -444,8 +493,8 @@ TEST_F(AudioCheckTest, SoundSettingsThatCannotStartAreToldAndThePortalGoesOn) {
         QTest::mouseClick(settings, Qt::LeftButton);
         EXPECT_EQ(messageTexts(),
                   std::vector<QString>{audio::audio_messages::soundSettingsUnavailable()});
-        EXPECT_TRUE(
-            portal.messages.boxes.front().text.endsWith(QLatin1String("/nonexistent/mixer")));
+        EXPECT_TRUE(portal.messages.boxes.front().text.contains(
+            QLatin1String("/nonexistent/mixer; pavucontrol; gnome-control-center sound")));
     }
     EXPECT_EQ(portal.programEnd.ends, 0);
     EXPECT_EQ(

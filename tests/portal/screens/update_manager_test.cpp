@@ -9,9 +9,12 @@
 
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QLabel>
 #include <QProcess>
 #include <QTest>
+#include <QTextDocumentFragment>
+#include <cmath>
 #include <gtest/gtest.h>
 
 using namespace zentrova;
@@ -206,6 +209,83 @@ TEST_F(UpdateManagerTest, RefreshListsEveryInstalledCourseOnceWithDeleteButtonsO
     EXPECT_EQ(titles(screen), expected.mid(0, 10));
     EXPECT_EQ(deleteButtons(screen), 0);
     EXPECT_TRUE(portal.messages.boxes.empty());
+}
+
+TEST_F(UpdateManagerTest, ServerNamesAreShownAsTheyStandNeverAsMarkup) {
+    // Course number -> the name the server gives it; the last one checked
+    // is also the progress text left on the screen.
+    const std::pair<int, QString> names[] = {
+        {1, QStringLiteral("<b>Reading</b>_2016")},
+        {2, QStringLiteral("<img src=\"missing.png\">Speaking")},
+        {20, QStringLiteral("<i>Drama &amp; more")},
+    };
+    for (const auto& [number, name] : names) {
+        serverRow(portal, number, name, QStringLiteral("V2"), QStringLiteral("V1"));
+        for (const InstalledCourse& course : kCourses)
+            if (course.number == number)
+                portal.writeVersionFile(course.versionFile, {QStringLiteral("V2")});
+    }
+    screens::UpdateManagerScreen screen(portal.context(), courses);
+    QTest::mouseClick(screen.PicFresh, Qt::LeftButton);
+    ASSERT_EQ(titles(screen).size(), 3);
+
+    QStringList tips;
+    for (int slot = 0; slot < 3; ++slot) {
+        EXPECT_EQ(screen.lblBook[slot]->text(), names[slot].second);
+        tips << QTextDocumentFragment::fromHtml(screen.lblBook[slot]->toolTip()).toPlainText();
+    }
+    EXPECT_EQ(tips, (QStringList{names[0].second, names[1].second, names[2].second}));
+    EXPECT_TRUE(screen.lblShow->text().endsWith(names[2].second));
+    for (QLabel* label : screen.findChildren<QLabel*>())
+        EXPECT_TRUE(label->textFormat() == Qt::PlainText || !Qt::mightBeRichText(label->text()))
+            << label->text().toStdString();
+}
+
+TEST_F(UpdateManagerTest, ProgramNumbersBeyondTheWholeNumberRangeAreNoCourse) {
+    // Reading (1) and Speaking (2) are installed; the two numbers beyond the
+    // range would become theirs if cut to 32 bits.
+    for (int course : {0, 1})
+        portal.writeVersionFile(kCourses[course].versionFile, {QStringLiteral("V2")});
+    serverRow(portal, 2, QStringLiteral("Speaking_2016"), QStringLiteral("V2"),
+              QStringLiteral("V1"));
+    portal.server().exec(
+        QStringLiteral("insert into ZTV_Program (programno, program, version, lastversion) values "
+                       "(4294967297, 'Beyond', 'V2', 'V1'), (-4294967294, 'Below', 'V2', 'V1')"));
+    screens::UpdateManagerScreen screen(portal.context(), courses);
+    QTest::mouseClick(screen.PicFresh, Qt::LeftButton);
+    EXPECT_EQ(listedPrograms(), QStringList{QStringLiteral("Speaking_2016")});
+    EXPECT_EQ(titles(screen), QStringList{QStringLiteral("Speaking_2016")});
+}
+
+TEST(UpdateManagerDemo, BlackTitlesAreReadableOnTheDemoBackground) {
+#ifndef ZENTROVA_DEMO_ASSETS
+    GTEST_SKIP() << "this build draws no demo pictures";
+#else
+    test::TempFolder install;
+    QProcess draw;
+    draw.start(QStringLiteral(ZENTROVA_DEMO_ASSETS), {install.path()});
+    ASSERT_TRUE(draw.waitForFinished(60000));
+    ASSERT_EQ(draw.exitCode(), 0) << draw.readAllStandardError().toStdString();
+    const QImage picture(install.file(QStringLiteral("interface/Program_Update.jpg")));
+    ASSERT_FALSE(picture.isNull());
+
+    // Relative luminance as the contrast rule for text defines it.
+    const auto luminance = [](QRgb rgb) {
+        const auto linear = [](int channel) {
+            const double c = channel / 255.0;
+            return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * linear(qRed(rgb)) + 0.7152 * linear(qGreen(rgb)) +
+               0.0722 * linear(qBlue(rgb));
+    };
+    // Where the ten titles stand.
+    const QRect titles(60, 172, 440, 10 * 36);
+    double darkest = 1.0;
+    for (int y = titles.top(); y <= titles.bottom(); ++y)
+        for (int x = titles.left(); x <= titles.right(); ++x)
+            darkest = std::min(darkest, luminance(picture.pixel(x, y)));
+    EXPECT_GE((darkest + 0.05) / 0.05, 4.5) << "luminance " << darkest;
+#endif
 }
 
 TEST_F(UpdateManagerTest, ARefreshTakesNoClicksUntilItHasFinished) {

@@ -1,11 +1,15 @@
+#include "common/db/connection.h"
 #include "common/localdb/local_database.h"
 #include "portal/base/logout.h"
 #include "portal/session/login_verification.h"
+#include "portal/session/session_start.h"
 #include "tests/portal/support/portal_fixture.h"
 
 #include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
+#include <latch>
+#include <thread>
 
 using namespace zentrova;
 using portal::session::LoginOutcome;
@@ -296,6 +300,62 @@ TEST(Login, SecondPcIsAskedAndBothAnswersEndTheProgram) {
     EXPECT_EQ(second.messages.boxes.size(), 2u);
 }
 
+// The session rows behind a view whose every read takes a while, as with a
+// server far away: two PCs reading at once both finish reading before
+// either writes.
+void slowSessionRowReads(test::ServerFixture& server) {
+    server.exec(QStringLiteral(
+        "ALTER TABLE currentuser7 RENAME TO currentuser7_rows;"
+        "CREATE VIEW currentuser7 AS SELECT studentno, comno FROM currentuser7_rows WHERE "
+        "(WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 400000) "
+        "SELECT count(*) FROM n) > 0;"
+        "CREATE TRIGGER currentuser7_insert INSTEAD OF INSERT ON currentuser7 BEGIN "
+        "INSERT INTO currentuser7_rows VALUES (NEW.studentno, NEW.comno); END;"));
+}
+
+TEST(Login, TwoPcsPressingLoginTogetherNeverBothHoldTheSeat) {
+    using portal::session::SeatOutcome;
+    test::PortalFixture pcA(QStringLiteral("1111AAAA"));
+    test::PortalFixture pcB(pcA, QStringLiteral("2222BBBB"));
+    slowSessionRowReads(pcA.server());
+    test::PortalFixture* pcs[] = {&pcA, &pcB};
+    for (test::PortalFixture* pc : pcs)
+        pc->context().session.StudentNo = QStringLiteral("S100");
+
+    for (int trial = 0; trial < 5; ++trial) {
+        SCOPED_TRACE(trial);
+        pcA.server().exec(QStringLiteral("DELETE FROM currentuser7_rows"));
+        std::latch bothConnected(2);
+        SeatOutcome outcomes[2] = {SeatOutcome::Held, SeatOutcome::Held};
+        QString failures[2];
+        std::vector<std::thread> logins;
+        for (int i = 0; i < 2; ++i)
+            logins.emplace_back([&, i] {
+                portal::PortalContext& context = pcs[i]->context();
+                try {
+                    auto korea = db::Connection::open(QStringLiteral("KestraKorea"),
+                                                      context.roles.KestraKorea, context.driver);
+                    bothConnected.arrive_and_wait();
+                    outcomes[i] = portal::session::claimSessionRow(context, korea);
+                } catch (const std::exception& error) {
+                    failures[i] = QString::fromUtf8(error.what());
+                }
+            });
+        for (std::thread& login : logins)
+            login.join();
+        ASSERT_EQ(failures[0] + failures[1], QString());
+
+        EXPECT_EQ(pcA.server().count(QStringLiteral("currentuser7_rows")), 1);
+        // One PC holds the seat; the other was asked the second-PC question.
+        EXPECT_NE(outcomes[0], outcomes[1]);
+        for (int i = 0; i < 2; ++i) {
+            if (outcomes[i] == SeatOutcome::ProgramEnded) {
+                EXPECT_EQ(pcs[i]->messages.boxes.back().title, QStringLiteral("User ID Found"));
+            }
+        }
+    }
+}
+
 TEST(Login, TeacherIsFilledInOnTheTeachersOwnPc) {
     test::PortalFixture portal;
     seedAcademy(portal);
@@ -368,6 +428,30 @@ TEST(Logout, ClearsTheHandOverAndFreesTheSeat) {
          {KestraUserID, BrevantaPassword, BrevantaUserID, CorvaneUserID, CorvaneAcademyNo})
         EXPECT_EQ(portal.settings().read(key), QString()) << key.application << "/" << key.key;
     EXPECT_EQ(portal.settings().read(BrevantaUserName), QStringLiteral("kim"));
+}
+
+TEST(Logout, FreesTheSeatWithoutAComputerNumberThatTheLoginTook) {
+    test::PortalFixture portal;
+    seedAcademy(portal);
+    // Rows another program wrote without a computer number.
+    portal.server().exec(QStringLiteral("INSERT INTO currentuser7 VALUES ('S100', NULL);"
+                                        "INSERT INTO currentuser7 VALUES ('S999', NULL)"));
+    ASSERT_EQ(login(portal, QStringLiteral("kim"), QStringLiteral("pw1")), LoginOutcome::LoggedIn);
+    EXPECT_TRUE(portal.messages.boxes.empty());
+    portal::Logout(portal.context());
+    EXPECT_EQ(
+        portal.server().count(QStringLiteral("currentuser7"), QStringLiteral("studentno = 'S100'")),
+        0);
+    EXPECT_EQ(
+        portal.server().count(QStringLiteral("currentuser7"), QStringLiteral("studentno = 'S999'")),
+        1);
+
+    // Another PC now asks the question once this PC's login holds the seat.
+    ASSERT_EQ(login(portal, QStringLiteral("kim"), QStringLiteral("pw1")), LoginOutcome::LoggedIn);
+    test::PortalFixture other(portal, QStringLiteral("2222BBBB"));
+    installCurrentPortal(other);
+    EXPECT_EQ(login(other, QStringLiteral("kim"), QStringLiteral("pw1")),
+              LoginOutcome::ProgramEnded);
 }
 
 TEST(Logout, LeavesTheSeatAnotherPcTookOver) {

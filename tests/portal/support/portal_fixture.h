@@ -43,6 +43,10 @@ public:
         writes.push_back(application + QLatin1Char('/') + key + QLatin1Char('=') + value);
         return store_->WriteSetting(application, section, key, value);
     }
+    bool DeleteSetting(const QString& application, const QString& section,
+                       const QString& key) override {
+        return store_->DeleteSetting(application, section, key);
+    }
     std::vector<QString> writes;
 
 private:
