@@ -7,7 +7,9 @@
 
 namespace zentrova::test {
 
+using access_writer::AccessDamage;
 using access_writer::AccessFormat;
+using access_writer::damagedAccessFile;
 using access_writer::JetTable;
 using access_writer::writeAccessFile;
 

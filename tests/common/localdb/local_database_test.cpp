@@ -32,13 +32,12 @@ QString writeList(const zentrova::test::TempFolder& dir, FileFormat format,
     const QString path = dir.file(format == FileFormat::Sqlite ? QStringLiteral("list.db")
                                                                : QStringLiteral("목록.mdb"));
     if (format != FileFormat::Sqlite) {
-        zentrova::access_writer::writeAccessFile(
-            path,
-            {{QStringLiteral("picture"),
-              {{QStringLiteral("FileName"), JetTable::Type::Text},
-               {QStringLiteral("size"), JetTable::Type::Long}},
-              rows}},
-            format);
+        zentrova::test::writeAccessFile(path,
+                                        {{QStringLiteral("picture"),
+                                          {{QStringLiteral("FileName"), JetTable::Type::Text},
+                                           {QStringLiteral("size"), JetTable::Type::Long}},
+                                          rows}},
+                                        format);
         return path;
     }
     auto db = LocalDatabase::create(path);
