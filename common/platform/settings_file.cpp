@@ -8,6 +8,7 @@
 #include <QSaveFile>
 #include <QThread>
 #include <algorithm>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -220,6 +221,23 @@ bool saveStoreBytes(const QString& path, const QByteArray& bytes) {
     return false;
 }
 
+// Two programs changing the file at once would each rewrite it from what
+// they read, and one change would be lost: the file is re-read under its
+// lock, edited, and saved only when the edit changed it. A store that cannot
+// be read is never rewritten: its other keys would be lost.
+bool editLocked(const QString& path, const std::function<bool(StoreText&)>& edit) {
+    QLockFile lock(path + QStringLiteral(".lock"));
+    if (!takeLock(lock)) {
+        qWarning("the settings file %s stays locked by another program", qPrintable(path));
+        return false;
+    }
+    const std::optional<QByteArray> bytes = readStoreBytes(path);
+    if (!bytes)
+        return false;
+    StoreText text(*bytes);
+    return !edit(text) || saveStoreBytes(path, text.bytes());
+}
+
 } // namespace
 
 SettingsFile::SettingsFile(QString path) : path_(std::move(path)) {}
@@ -246,29 +264,19 @@ bool SettingsFile::WriteSetting(const QString& application, const QString& secti
         found.keyLine >= 0 && found.value == value)
         return true;
     QDir().mkpath(QFileInfo(path_).absolutePath());
-    // Two programs writing at once would each rewrite the file from what it
-    // read, and one of the two writes would be lost.
-    QLockFile lock(path_ + QStringLiteral(".lock"));
-    if (!takeLock(lock)) {
-        qWarning("the settings file %s stays locked by another program", qPrintable(path_));
-        return false;
-    }
-    // A store that cannot be read is never rewritten: its other keys would be lost.
-    const std::optional<QByteArray> bytes = readStoreBytes(path_);
-    if (!bytes)
-        return false;
-    StoreText text(*bytes);
-    const StoreText::Found found = text.find(group, key);
-    if (found.keyLine >= 0) {
-        if (found.value == value)
-            return true; // the file already says so; rewriting it would only cost a disk flush
-        text.replaceValue(found.keyLine, value);
-    } else if (found.groupLine >= 0) {
-        text.insertAfter(found.lastInGroup, key, value);
-    } else {
-        text.appendGroup(group, key, value);
-    }
-    return saveStoreBytes(path_, text.bytes());
+    return editLocked(path_, [&](StoreText& text) {
+        const StoreText::Found found = text.find(group, key);
+        if (found.keyLine >= 0) {
+            if (found.value == value)
+                return false; // the file already says so; rewriting it would only cost a disk flush
+            text.replaceValue(found.keyLine, value);
+        } else if (found.groupLine >= 0) {
+            text.insertAfter(found.lastInGroup, key, value);
+        } else {
+            text.appendGroup(group, key, value);
+        }
+        return true;
+    });
 }
 
 bool SettingsFile::DeleteSetting(const QString& application, const QString& section,
@@ -280,20 +288,13 @@ bool SettingsFile::DeleteSetting(const QString& application, const QString& sect
         return false;
     if (StoreText(*current).find(group, key).keyLine < 0)
         return true;
-    QLockFile lock(path_ + QStringLiteral(".lock"));
-    if (!takeLock(lock)) {
-        qWarning("the settings file %s stays locked by another program", qPrintable(path_));
-        return false;
-    }
-    const std::optional<QByteArray> bytes = readStoreBytes(path_);
-    if (!bytes)
-        return false;
-    StoreText text(*bytes);
-    const StoreText::Found found = text.find(group, key);
-    if (found.keyLine < 0)
+    return editLocked(path_, [&](StoreText& text) {
+        const StoreText::Found found = text.find(group, key);
+        if (found.keyLine < 0)
+            return false;
+        text.removeKey(found);
         return true;
-    text.removeKey(found);
-    return saveStoreBytes(path_, text.bytes());
+    });
 }
 
 std::unique_ptr<SettingsStore> SettingsStore::openFile(const QString& path) {
