@@ -7,12 +7,15 @@
 
 #include "common/access_reader/table_stream.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <mdbtools.h>
 #include <memory>
 #include <string>
 #include <vector>
 #ifdef _WIN32
+#include <windows.h>
+
 #include <fcntl.h>
 #include <io.h>
 #endif
@@ -98,24 +101,87 @@ TableAnswer readTable(const char* path, const char* name) {
     return answer;
 }
 
-} // namespace
-
-int main(int argc, char** argv) {
 #ifdef _WIN32
-    // The lengths count bytes: no line-end translation on the way out.
-    _setmode(_fileno(stdout), _O_BINARY);
+// The programs hand over paths and table names in UTF-16; a narrow argv would
+// carry them in the ANSI code page and lose every Korean name on a PC set to
+// another language.
+std::string utf8(const wchar_t* text) {
+    const int size = WideCharToMultiByte(CP_UTF8, 0, text, -1, nullptr, 0, nullptr, nullptr);
+    std::string out(size_t(std::max(size, 1)), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, text, -1, out.data(), size, nullptr, nullptr);
+    out.resize(out.size() - 1);
+    return out;
+}
+
+// The path in the ANSI code page, when every character of it has one there.
+bool inAnsiCodePage(const wchar_t* path, std::string& out) {
+    BOOL lost = FALSE;
+    const int size =
+        WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, path, -1, nullptr, 0, nullptr, &lost);
+    if (size <= 0 || lost)
+        return false;
+    out.assign(size_t(size), '\0');
+    WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, path, -1, out.data(), size, nullptr, nullptr);
+    out.resize(out.size() - 1);
+    return true;
+}
+
+// MDBTools opens its file through the C runtime's narrow calls, which read
+// the ANSI code page. Where the long name has characters outside it, the
+// file's short (8.3) name, which has none, opens the same file.
+std::string openablePath(const wchar_t* path) {
+    std::string narrow;
+    if (inAnsiCodePage(path, narrow))
+        return narrow;
+    const DWORD size = GetShortPathNameW(path, nullptr, 0);
+    if (size > 0) {
+        std::wstring shortPath(size, L'\0');
+        const DWORD written = GetShortPathNameW(path, shortPath.data(), size);
+        shortPath.resize(written);
+        if (written > 0 && inAnsiCodePage(shortPath.c_str(), narrow))
+            return narrow;
+    }
+    return utf8(path);
+}
+
+std::vector<std::string> requestArguments(int argc, wchar_t** argv) {
+    std::vector<std::string> arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments.push_back(i % 2 == 1 ? openablePath(argv[i]) : utf8(argv[i]));
+    return arguments;
+}
+#else
+std::vector<std::string> requestArguments(int argc, char** argv) {
+    return std::vector<std::string>(argv + 1, argv + argc);
+}
 #endif
-    if (argc < 3 || argc % 2 == 0) {
+
+int readAll(const std::vector<std::string>& arguments) {
+    if (arguments.size() < 2 || arguments.size() % 2 != 0) {
         std::fputs("usage: zentrova_access_reader FILE TABLE [FILE TABLE ...]\n", stderr);
         return 2;
     }
     const std::string header = zentrova::access_reader::streamHeader();
     std::fwrite(header.data(), 1, header.size(), stdout);
-    for (int i = 1; i + 1 < argc; i += 2) {
-        const std::string answer =
-            zentrova::access_reader::framedAnswer(readTable(argv[i], argv[i + 1]));
+    for (size_t i = 0; i + 1 < arguments.size(); i += 2) {
+        const std::string answer = zentrova::access_reader::framedAnswer(
+            readTable(arguments[i].c_str(), arguments[i + 1].c_str()));
         std::fwrite(answer.data(), 1, answer.size(), stdout);
         std::fflush(stdout);
     }
     return std::ferror(stdout) ? 1 : 0;
 }
+
+} // namespace
+
+#ifdef _WIN32
+int wmain(int argc, wchar_t** argv) {
+    // The lengths count bytes: no line-end translation on the way out.
+    _setmode(_fileno(stdout), _O_BINARY);
+    return readAll(requestArguments(argc, argv));
+}
+#else
+int main(int argc, char** argv) {
+    return readAll(requestArguments(argc, argv));
+}
+#endif

@@ -2,6 +2,7 @@
 #include "common/db/connection.h"
 #include "common/db/odbc_handles.h"
 #include "tests/support/temp_env.h"
+#include "tests/support/wine.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -502,6 +503,9 @@ TEST(ServerConnection, FailuresTellNotReachedFromAnsweredWithAnError) {
 }
 
 TEST(ServerConnection, ServerFilesInFoldersOfAnyNameConnect) {
+    if (zentrova::test::underWine())
+        GTEST_SKIP() << "wine hands a file name to the Linux SQLite driver that stands in for the "
+                        "server in its ANSI code page";
     zentrova::test::TempFolder dir;
     for (const char* folder : {"서버", "café", "a;b", "with space", "100%"}) {
         SCOPED_TRACE(folder);

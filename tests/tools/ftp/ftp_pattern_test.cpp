@@ -1,5 +1,6 @@
 #include "common/core/deployment_config.h"
 #include "common/platform/tool_window.h"
+#include "tests/support/wine.h"
 #include "tests/tools/tool_rig.h"
 #include "tools/download/download_tool_window.h"
 #include "tools/ftp/batch_window.h"
@@ -122,6 +123,9 @@ TEST(FtpSettings, HostIsABareHostWithAnOptionalPort) {
 // remover shows it: pyftpdlib's TLS data channel does not take libcurl's
 // handshake, and a delete needs none.)
 TEST(FtpSettings, TlsChecksTheServerCertificate) {
+    if (test::underWine())
+        GTEST_SKIP() << "wine's Schannel checks no server certificate by itself and refuses the "
+                        "chain libcurl builds from a CA file";
     // A self-signed certificate for 127.0.0.1 and its key, made for this test
     // only: kept in the tree, since the Windows tests under wine cannot run
     // the Linux openssl to make one.
