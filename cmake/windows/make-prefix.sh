@@ -15,7 +15,7 @@
 #          curl mdbtools runtime check check_multimedia check_mdbtools stamp
 #   env:   ZENTROVA_WIN_PREFIX  the prefix (default ~/.cache/zentrova/win-prefix-<Qt version>)
 #          ZENTROVA_WIN_WORK    sources, builds, wine prefix (default ~/.cache/zentrova/win-work)
-#          JOBS                 parallel compile jobs (default 2)
+#          JOBS                 parallel compile jobs (default: every processor)
 #
 # The prefix is current when its stamp holds the fingerprint of this recipe
 # (its build steps and the toolchain's compilers; comments do not count); the
@@ -29,7 +29,7 @@ TC=$HERE/toolchain-mingw-w64.cmake
 CACHE=${XDG_CACHE_HOME:-$HOME/.cache}/zentrova
 P=${ZENTROVA_WIN_PREFIX:-$CACHE/win-prefix-$QT_VERSION}
 W=${ZENTROVA_WIN_WORK:-$CACHE/win-work}
-J=${JOBS:-2}
+J=${JOBS:-$(nproc)}
 SRC=$W/src
 QTBASE=$SRC/qt6-base-$QT_VERSION+dfsg
 QTMM=$SRC/qt6-multimedia-$QT_VERSION
