@@ -157,10 +157,12 @@ function(zentrova_link_closure target out)
   set(${out} ${closure} PARENT_SCOPE)
 endfunction()
 
-# Qt modules a logic library may have in its closure.
+# Qt modules a logic library may have in its closure: Qt Core brings, on
+# Windows, the entry point that calls main from WinMain, and Qt's own build
+# settings (Platform...Internal).
 function(zentrova_is_windowed_link link out)
   set(windowed OFF)
-  if(link MATCHES "^Qt6?::(.*)$" AND NOT CMAKE_MATCH_1 MATCHES "^(Core|Platform)$")
+  if(link MATCHES "^Qt6?::(.*)$" AND NOT CMAKE_MATCH_1 MATCHES "^(Core|Platform.*|EntryPoint.*)$")
     set(windowed ON)
   elseif(TARGET ${link})
     get_target_property(imported ${link} IMPORTED)

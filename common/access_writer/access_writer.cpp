@@ -5,6 +5,9 @@
 #include <QtEndian>
 #include <array>
 #include <stdexcept>
+#ifdef _WIN32
+#include <windows.h>
+#endif
 
 // What an Access file written here holds, and the facts of the format it
 // rests on. Jet 4 and the ACE format lay a file out alike; Jet 3 differs in
@@ -133,6 +136,30 @@ void appendNumber(QByteArray& bytes, quint32 value, int width) {
         put16(bytes, static_cast<int>(bytes.size()) - 2, value);
 }
 
+// Jet 3 keeps text in the code page of the Windows that wrote it: Korean
+// (949) at the academies. Qt's converter has it where Qt has ICU, which its
+// Windows build does not; Windows itself has every code page.
+QByteArray inKoreanCodePage(const QString& text) {
+#ifdef _WIN32
+    const auto* wide = reinterpret_cast<const wchar_t*>(text.utf16());
+    BOOL lost = FALSE;
+    const int size = WideCharToMultiByte(949, WC_NO_BEST_FIT_CHARS, wide, int(text.size()), nullptr,
+                                         0, nullptr, &lost);
+    QByteArray bytes(size, Qt::Uninitialized);
+    WideCharToMultiByte(949, WC_NO_BEST_FIT_CHARS, wide, int(text.size()), bytes.data(), size,
+                        nullptr, nullptr);
+#else
+    QStringEncoder korean("CP949");
+    if (!korean.isValid())
+        throw std::runtime_error("Jet 3 file: this Qt cannot write the Korean code page");
+    const QByteArray bytes = korean.encode(text);
+    const bool lost = korean.hasError();
+#endif
+    if (lost)
+        throw std::runtime_error("Jet 3 file: text the Korean code page cannot hold");
+    return bytes;
+}
+
 // Text as the format stores it.
 QByteArray encodeText(const Facts& facts, const QString& text) {
     if (facts.wide) {
@@ -141,13 +168,7 @@ QByteArray encodeText(const Facts& facts, const QString& text) {
             appendNumber(bytes, c.unicode(), 2);
         return bytes;
     }
-    QStringEncoder korean("CP949");
-    if (!korean.isValid())
-        throw std::runtime_error("Jet 3 file: this Qt cannot write the Korean code page");
-    const QByteArray bytes = korean.encode(text);
-    if (korean.hasError())
-        throw std::runtime_error("Jet 3 file: text the Korean code page cannot hold");
-    return bytes;
+    return inKoreanCodePage(text);
 }
 
 QByteArray rc4Stream(const std::array<quint8, 4>& key, int length) {

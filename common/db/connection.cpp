@@ -1,6 +1,7 @@
 #include "common/db/connection.h"
 
 #include "common/core/bound_value.h"
+#include "common/core/lasting_worker.h"
 #include "common/core/secret_mask.h"
 #include "common/db/connection_pool.h"
 #include "common/db/odbc_handles.h"
@@ -12,7 +13,6 @@
 #include <iterator>
 #include <mutex>
 #include <stdexcept>
-#include <thread>
 
 namespace zentrova::db {
 
@@ -128,8 +128,11 @@ struct TimedStatement {
     bool done = false;
     bool abandoned = false;
 
+    // On a lasting thread: a thread that ends after a failed statement (whose
+    // message went through Qt's regular expressions) runs per-thread clean-up
+    // that the MinGW runtime of the Windows build cannot take.
     static void start(const std::shared_ptr<TimedStatement>& job) {
-        std::thread([job] {
+        runOnLastingThread([job] {
             try {
                 job->changed =
                     job->statement.run(job->sql, job->params, job->wantRows ? &job->rows : nullptr);
@@ -144,7 +147,7 @@ struct TimedStatement {
                 return;
             }
             job->ended.notify_one();
-        }).detach();
+        });
     }
 
     // False when the statement did not end in time; the thread then closes

@@ -36,6 +36,10 @@ std::vector<std::string> lines(const QString& text) {
 } // namespace
 
 TEST(AccessWriter, MdbtoolsListsTheTablesAndExportsExactlyTheRows) {
+#ifdef _WIN32
+    GTEST_SKIP() << "MDBTools' own programs, the independent reader, are Linux programs; the "
+                    "Windows build reads these files through its Access reader in other tests";
+#endif
     const struct {
         AccessFormat format;
         const char* version; // as mdb-ver names it

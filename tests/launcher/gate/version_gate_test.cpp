@@ -227,8 +227,9 @@ TEST_P(VersionGateTable, OpensThePageTheVersionsCallForThenStartsThePortal) {
     EXPECT_FALSE(logged.contains(test::LauncherWorld::secret().toUtf8()));
     if (c.file == VersionFile::AccessUsageMap || c.file == VersionFile::AccessCatalogUsageMap ||
         c.file == VersionFile::AccessRowsLost) {
-        EXPECT_TRUE(
-            logged.contains(world_.portalFile(QStringLiteral("pversion_2014.mdb")).toUtf8()))
+        // Named as Windows names files: in any case.
+        EXPECT_TRUE(QString::fromUtf8(logged).contains(
+            world_.portalFile(QStringLiteral("pversion_2014.mdb")), Qt::CaseInsensitive))
             << logged.toStdString();
     }
 }

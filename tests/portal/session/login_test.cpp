@@ -343,7 +343,8 @@ TEST(Login, TwoPcsPressingLoginTogetherNeverBothHoldTheSeat) {
             });
         for (std::thread& login : logins)
             login.join();
-        ASSERT_EQ(failures[0] + failures[1], QString());
+        ASSERT_EQ(failures[0] + failures[1], QString())
+            << failures[0].toStdString() << failures[1].toStdString();
 
         EXPECT_EQ(pcA.server().count(QStringLiteral("currentuser7_rows")), 1);
         // One PC holds the seat; the other was asked the second-PC question.

@@ -21,7 +21,7 @@ int main(int argc, char** argv) {
     using zentrova::access_reader::TableAnswer;
     const char* log = std::getenv("ZENTROVA_STAND_IN_READER_LOG");
     if (log)
-        std::ofstream(log, std::ios::app) << argc - 1 << '\n';
+        std::ofstream(log, std::ios::app | std::ios::binary) << argc - 1 << '\n';
     const char* mode = std::getenv("ZENTROVA_STAND_IN_READER");
     const std::string how = mode ? mode : "";
     std::fputs(zentrova::access_reader::streamHeader().c_str(), stdout);
