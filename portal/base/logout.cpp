@@ -12,8 +12,7 @@ void Logout(PortalContext& context) {
                             keys::CorvaneUserID, keys::CorvaneAcademyNo});
     WaitCursor hourglass;
     try {
-        auto korea = db::Connection::open(QStringLiteral("KestraKorea"), context.roles.KestraKorea,
-                                          context.driver);
+        auto korea = context.open(Role::KestraKorea);
         // Only this PC's seat: after another PC took the seat over, the row
         // of this student belongs to that PC.
         const long long freed = korea.execute(

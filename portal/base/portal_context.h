@@ -4,6 +4,7 @@
 #include "common/db/connection_string.h"
 #include "common/platform/drive_paths.h"
 #include "portal/base/portal_settings.h"
+#include "portal/base/server_roles.h"
 
 #include <QDateTime>
 #include <QString>
@@ -20,17 +21,6 @@ class PageWindow;
 }
 
 namespace zentrova::portal {
-
-// The six connection strings found by the server directory lookup, named
-// after the directory's columns.
-struct ServerRoles {
-    QString brev;
-    QString KestraKorea;
-    QString Kestratable;
-    QString KestraData;
-    QString KestraMall;
-    QString KestraUpdate;
-};
 
 // What a login learns about the user; kept until the portal ends.
 struct SessionValues {
@@ -117,6 +107,9 @@ public:
     QString hostPath(const QString& windowsPath) const { return drives.toHost(windowsPath); }
     // A page of the vendor web site ("download/C_Zentrova.html").
     QString pageAddress(const QString& page) const;
+    // The portal's one way to a server: a new connection to the role's
+    // server, closed when it is dropped.
+    db::Connection open(Role role) const;
 };
 
 } // namespace zentrova::portal

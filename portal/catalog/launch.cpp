@@ -149,17 +149,13 @@ std::optional<QString> installedLaunchVersion(const PortalContext& context,
     return version;
 }
 
-db::Connection openBrev(const PortalContext& context) {
-    return db::Connection::open(QStringLiteral("brev"), context.roles.brev, context.driver);
-}
-
 // The page a course behind the server needs: none when its installed
 // version is the server's, the patch page when it is the one before, else
 // the full-install page.
 std::optional<QString> versionPage(const PortalContext& context, const QString& installedVersion) {
     const CurrentCourse& course = context.currentCourse;
     WaitCursor hourglass;
-    auto brev = openBrev(context);
+    auto brev = context.open(Role::brev);
     const QString select = QStringLiteral("select * from ZTV_Program where program = ? and %1 = ?");
     if (!brev.query(select.arg(QStringLiteral("version")), {course.courseKey, installedVersion})
              .empty())
@@ -201,7 +197,7 @@ PatchCheck offerPatch(PortalContext& context, int programNumber, const QString& 
     QString versionBase;
     try {
         WaitCursor hourglass;
-        auto brev = openBrev(context);
+        auto brev = context.open(Role::brev);
         const db::Result rows = brev.query(
             QStringLiteral("select * from ZTV_Program where programno = ?"), {programNumber});
         if (!rows.empty()) {

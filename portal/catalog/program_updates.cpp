@@ -113,8 +113,7 @@ bool ProgramUpdates::refresh(CheckProgressView& view) {
         begun = true;
         auto updates = list_->table(QStringLiteral("corvane_Update"));
         updates.deleteAll();
-        auto brev =
-            db::Connection::open(QStringLiteral("brev"), context_.roles.brev, context_.driver);
+        auto brev = context_.open(Role::brev);
         const db::Result programs = brev.query(QStringLiteral("select * from ZTV_Program"));
         CheckProgress progress(context_, view);
         InstalledVersions installed;
@@ -178,7 +177,7 @@ bool ProgramUpdates::refresh(CheckProgressView& view) {
 }
 
 QString ProgramUpdates::updatePage(int programNumber, const CourseEntry& course) {
-    auto brev = db::Connection::open(QStringLiteral("brev"), context_.roles.brev, context_.driver);
+    auto brev = context_.open(Role::brev);
     const db::Result rows = brev.query(
         QStringLiteral("select * from ZTV_Program where programno = ?"), {programNumber});
     const db::Row* server = rows.empty() ? nullptr : &rows.first();

@@ -137,7 +137,7 @@ void CheckProgress::step(const QString& program) {
 }
 
 int runLoginUpdateCheck(PortalContext& context, const CourseTable& courses, UpdateCheckView& view) {
-    auto brev = db::Connection::open(QStringLiteral("brev"), context.roles.brev, context.driver);
+    auto brev = context.open(Role::brev);
     saveScreenTheme(context, brev);
 
     view.showWait(true);
