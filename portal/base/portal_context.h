@@ -37,13 +37,6 @@ struct SessionValues {
     bool isTeacher() const { return UserKind == QLatin1String("Teacher"); }
 };
 
-// The course that the catalog operation last resolved.
-struct CurrentCourse {
-    QString installFolder; // a Windows path ending in a backslash
-    QString courseKey;
-    QString pageKey;
-};
-
 // The portal's screens. A screen hands over by unloading itself and naming
 // the next one, which is then shown modally and loads afresh.
 enum class ScreenId {
@@ -96,7 +89,6 @@ public:
     QString InstallFolder; // the portal's own folder, ending in a separator
     int ScreenWidthPx = 0;
     int ScreenHeightPx = 0;
-    CurrentCourse currentCourse;
     // A screen-theme picture the update check gave the program menu before
     // login; the menu's next showing takes it, later showings do not.
     QString pendingMenuBackground;

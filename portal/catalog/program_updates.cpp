@@ -138,7 +138,6 @@ bool ProgramUpdates::refresh(CheckProgressView& view) {
             const auto course = courses_.byNumber(CourseOperation::Refresh, *number);
             if (!course)
                 continue;
-            setCurrentCourse(context_.currentCourse, *course);
             if (listed.contains(*number) ||
                 !installed.of(context_.hostPath(course->installFolder + course->versionFile)))
                 continue;
@@ -208,7 +207,6 @@ void ProgramUpdates::openPage(int programNumber, PageMode mode) {
             QString(), Icon::Information);
         return;
     }
-    setCurrentCourse(context_.currentCourse, *course);
     QString page;
     if (mode == PageMode::Full) {
         page = vendor_pages::fullInstallPage(programNumber == kPrepSchool ? kPrepSchoolPages
@@ -229,14 +227,12 @@ Removal ProgramUpdates::remove(int programNumber, const QString& program) {
                                              Icon::Question))
         return Removal::Declined;
     const auto course = courses_.byNumber(CourseOperation::Delete, programNumber);
-    if (course)
-        setCurrentCourse(context_.currentCourse, *course);
     if (!course || !plainFolder(course->installFolder) ||
         !platform::DrivePaths::isSingleName(course->courseKey)) {
         const QString detail =
             course ? QStringLiteral("Program number %1: %2")
                          .arg(programNumber)
-                         .arg(executablePath(context_.currentCourse))
+                         .arg(executablePath(*course))
                    : QStringLiteral("Program number %1 has no course to remove").arg(programNumber);
         context_.services.messages.showFailure(
             {FailureKind::Settings,
@@ -248,7 +244,7 @@ Removal ProgramUpdates::remove(int programNumber, const QString& program) {
     }
     // The executable goes first: while a running course holds it, its
     // version file stays and the course is left whole.
-    const QString files[] = {executablePath(context_.currentCourse),
+    const QString files[] = {executablePath(*course),
                              course->installFolder + QStringLiteral("pversion_2016.mdb")};
     for (const QString& file : files) {
         const QString hostPath = context_.hostPath(file);

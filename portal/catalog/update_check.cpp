@@ -166,7 +166,6 @@ int runLoginUpdateCheck(PortalContext& context, const CourseTable& courses, Upda
         if (!course)
             continue;
         const int programNumber = *courseNumberOf(server.integer(QStringLiteral("programno"), -1));
-        setCurrentCourse(context.currentCourse, *course);
         const auto installed =
             installedVersions.of(context.hostPath(course->installFolder + course->versionFile));
         if (!installed || server.isNull(QStringLiteral("Version")) ||
