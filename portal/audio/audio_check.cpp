@@ -1,8 +1,6 @@
 #include "portal/audio/audio_check.h"
 
-#include "common/core/program_end.h"
 #include "common/platform/sound_settings.h"
-#include "portal/base/logout.h"
 #include "portal/base/portal_context.h"
 
 namespace zentrova::portal::audio {
@@ -54,18 +52,6 @@ void openSoundSettings(PortalContext& context) {
                               platform::soundSettingsCommandLines(context.InstallFolder, command)
                                   .join(QStringLiteral("; "))};
     context.services.messages.showFailure(failure, audio_messages::title(), Icon::Error);
-}
-
-void exitAudioMenu(PortalContext& context) {
-    Logout(context);
-    context.settings.clear(
-        {keys::KestraUserID, keys::BrevantaUserID, keys::CorvaneUserID, keys::CorvaneAcademyType});
-    context.services.programEnd.end();
-}
-
-void exitAudioTest(PortalContext& context) {
-    context.settings.clear({keys::CorvaneUserID, keys::CorvanePassword});
-    context.services.programEnd.end();
 }
 
 } // namespace zentrova::portal::audio

@@ -26,11 +26,4 @@ void tellUser(PortalContext& context, const QString& text, Icon icon);
 // they cannot be opened, and the portal goes on.
 void openSoundSettings(PortalContext& context);
 
-// The audio check menu's exit: the logout, four more keys, then the end.
-void exitAudioMenu(PortalContext& context);
-
-// The speaker and recording tests' exit: reached before any login, it
-// clears two keys without touching the server, then ends the portal.
-void exitAudioTest(PortalContext& context);
-
 } // namespace zentrova::portal::audio

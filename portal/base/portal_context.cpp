@@ -1,6 +1,7 @@
 #include "portal/base/portal_context.h"
 
 #include "common/core/vendor_pages.h"
+#include "common/db/connection.h"
 #include "common/db/driver_config.h"
 
 namespace zentrova::portal {
@@ -16,6 +17,10 @@ QString PortalContext::installPath(const QString& windowsRelative) const {
 
 QString PortalContext::pageAddress(const QString& page) const {
     return vendor_pages::address(vendor_pages::site(config), page);
+}
+
+db::Connection PortalContext::open(Role role) const {
+    return roles.open(role, driver);
 }
 
 } // namespace zentrova::portal

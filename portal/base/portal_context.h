@@ -4,6 +4,7 @@
 #include "common/db/connection_string.h"
 #include "common/platform/drive_paths.h"
 #include "portal/base/portal_settings.h"
+#include "portal/base/server_roles.h"
 
 #include <QDateTime>
 #include <QString>
@@ -21,17 +22,6 @@ class PageWindow;
 
 namespace zentrova::portal {
 
-// The six connection strings found by the server directory lookup, named
-// after the directory's columns.
-struct ServerRoles {
-    QString brev;
-    QString KestraKorea;
-    QString Kestratable;
-    QString KestraData;
-    QString KestraMall;
-    QString KestraUpdate;
-};
-
 // What a login learns about the user; kept until the portal ends.
 struct SessionValues {
     QString StudentNo;
@@ -45,13 +35,6 @@ struct SessionValues {
     bool seatWithoutComputerNo = false;
 
     bool isTeacher() const { return UserKind == QLatin1String("Teacher"); }
-};
-
-// The course that the catalog operation last resolved.
-struct CurrentCourse {
-    QString installFolder; // a Windows path ending in a backslash
-    QString courseKey;
-    QString pageKey;
 };
 
 // The portal's screens. A screen hands over by unloading itself and naming
@@ -106,7 +89,6 @@ public:
     QString InstallFolder; // the portal's own folder, ending in a separator
     int ScreenWidthPx = 0;
     int ScreenHeightPx = 0;
-    CurrentCourse currentCourse;
     // A screen-theme picture the update check gave the program menu before
     // login; the menu's next showing takes it, later showings do not.
     QString pendingMenuBackground;
@@ -117,6 +99,9 @@ public:
     QString hostPath(const QString& windowsPath) const { return drives.toHost(windowsPath); }
     // A page of the vendor web site ("download/C_Zentrova.html").
     QString pageAddress(const QString& page) const;
+    // The portal's one way to a server: a new connection to the role's
+    // server, closed when it is dropped.
+    db::Connection open(Role role) const;
 };
 
 } // namespace zentrova::portal

@@ -12,7 +12,7 @@ bool PortalSettings::write(SettingKey key, const QString& value) {
                                QLatin1String(key.key), value);
 }
 
-bool PortalSettings::clear(std::initializer_list<SettingKey> keys) {
+bool PortalSettings::clear(std::span<const SettingKey> keys) {
     bool all = true;
     for (SettingKey key : keys)
         all = write(key, QString()) && all;

@@ -4,7 +4,7 @@
 #include "portal/base/settings_keys.h"
 
 #include <QString>
-#include <initializer_list>
+#include <span>
 
 namespace zentrova::portal {
 
@@ -19,7 +19,7 @@ public:
     bool write(SettingKey key, const QString& value);
     // Writes the empty text to each key, in the order given; false when one
     // of them could not be written.
-    bool clear(std::initializer_list<SettingKey> keys);
+    bool clear(std::span<const SettingKey> keys);
 
     platform::SettingsStore& store() { return store_; }
 

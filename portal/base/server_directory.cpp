@@ -36,12 +36,8 @@ std::optional<DirectoryAnswer> findServerRoles(const DeploymentConfig& config,
     const db::Row& row = rows.first();
     DirectoryAnswer answer;
     answer.directoryServer = row.text(QStringLiteral("IP_Address"));
-    answer.roles.KestraMall = row.text(QStringLiteral("KestraMall"));
-    answer.roles.KestraData = row.text(QStringLiteral("KestraData"));
-    answer.roles.KestraKorea = row.text(QStringLiteral("KestraKorea"));
-    answer.roles.Kestratable = row.text(QStringLiteral("Kestratable"));
-    answer.roles.KestraUpdate = row.text(QStringLiteral("KestraUpdate"));
-    answer.roles.brev = row.text(QStringLiteral("brev"));
+    for (Role role : kRoles)
+        answer.roles.of(role) = row.text(roleName(role));
     return answer;
 }
 

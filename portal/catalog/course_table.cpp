@@ -223,13 +223,7 @@ CourseEntry CourseTable::forButton(ButtonCourse course) const {
     return entryOf(*row, Copy::Button, names_).value();
 }
 
-void setCurrentCourse(CurrentCourse& current, const CourseEntry& entry) {
-    current.installFolder = entry.installFolder;
-    current.courseKey = entry.courseKey;
-    current.pageKey = entry.pageKey;
-}
-
-QString executablePath(const CurrentCourse& course) {
+QString executablePath(const CourseEntry& course) {
     return course.installFolder + course.courseKey + QStringLiteral("_2.exe");
 }
 

@@ -5,10 +5,6 @@
 #include <QString>
 #include <optional>
 
-namespace zentrova::portal {
-struct CurrentCourse;
-}
-
 namespace zentrova::portal::catalog {
 
 // Where a course lives and how its files and download pages are named.
@@ -56,17 +52,14 @@ public:
     // 20 for the delete copy), and for a course whose name the settings do
     // not give (logged): the operation then leaves that course alone.
     std::optional<CourseEntry> byNumber(CourseOperation operation, int programNumber) const;
-    // The course a launch button sets as the current one.
+    // The course a launch button starts, before its version check.
     CourseEntry forButton(ButtonCourse course) const;
 
 private:
     CourseNames names_;
 };
 
-// Makes entry the current course.
-void setCurrentCourse(CurrentCourse& current, const CourseEntry& entry);
-
 // The executable of a course: install folder + course key + "_2.exe".
-QString executablePath(const CurrentCourse& course);
+QString executablePath(const CourseEntry& course);
 
 } // namespace zentrova::portal::catalog

@@ -25,15 +25,49 @@ const QString kCorvane = QStringLiteral("Corvane");
 // The menu's main program and the course list put two spaces before "Not".
 enum class Spacing { One, Two };
 
+// What the hand-over keys carry.
+QString studentNo(const SessionValues& session) {
+    return session.StudentNo;
+}
+QString academyNo(const SessionValues& session) {
+    return QString::number(session.AcademyNo);
+}
+QString ztv(const SessionValues&) {
+    return QStringLiteral("ZTV");
+}
+QString corvane(const SessionValues&) {
+    return QStringLiteral("Corvane");
+}
+QString textNo(const SessionValues&) {
+    return QStringLiteral("NO");
+}
+
+// A setting through which a started course learns who is logged in, and
+// what it carries; each key has one.
+struct HandOver {
+    SettingKey key;
+    QString (*value)(const SessionValues& session);
+};
+
+namespace hand_over {
+constexpr HandOver CorvaneAcademyType{keys::CorvaneAcademyType, ztv};
+constexpr HandOver CorvaneAcademyNo{keys::CorvaneAcademyNo, academyNo};
+constexpr HandOver CorvaneUserID{keys::CorvaneUserID, studentNo};
+constexpr HandOver CorvaneSystem{keys::CorvaneSystem, textNo};
+constexpr HandOver BrevantaUserID{keys::BrevantaUserID, studentNo};
+constexpr HandOver BrevantaAcademyType{keys::BrevantaAcademyType, corvane};
+constexpr HandOver KestraUserID{keys::KestraUserID, studentNo};
+constexpr HandOver KestraAcademyType{keys::KestraAcademyType, corvane};
+} // namespace hand_over
+
 // What a button does besides naming its course.
 struct ButtonLaunch {
     ButtonCourse course;
-    bool keepsPageKey = false; // the page key stays as the last catalog operation left it
     QString executableSuffix = QStringLiteral("_2.exe");
     bool versionCheck = true;
     QString promptTitle{};
     Spacing spacing = Spacing::One;
-    std::vector<SettingKey> handOver{}; // written in this order before the start
+    std::vector<HandOver> handOver{}; // written in this order before the start
 };
 
 const ButtonLaunch& buttonLaunch(ProgramButton button) {
@@ -41,9 +75,8 @@ const ButtonLaunch& buttonLaunch(ProgramButton button) {
     static const ButtonLaunch launches[] = {
         {.course = ButtonCourse::Manager, .promptTitle = kKestrasoft},
         {.course = ButtonCourse::Prep,
-         .keepsPageKey = true,
          .promptTitle = kCorvane,
-         .handOver = {keys::CorvaneAcademyType}},
+         .handOver = {hand_over::CorvaneAcademyType}},
         {.course = ButtonCourse::Sibling,
          .executableSuffix = QStringLiteral(".exe"),
          .versionCheck = false,
@@ -51,51 +84,42 @@ const ButtonLaunch& buttonLaunch(ProgramButton button) {
         {.course = ButtonCourse::Main, .promptTitle = kKestrasoft, .spacing = Spacing::Two},
         {.course = ButtonCourse::Manager,
          .promptTitle = kKestrasoft,
-         .handOver = {keys::BrevantaUserID}},
+         .handOver = {hand_over::BrevantaUserID}},
         {.course = ButtonCourse::Prep,
          .promptTitle = kKestrasoft,
-         .handOver = {keys::CorvaneAcademyNo, keys::CorvaneUserID, keys::CorvaneAcademyType}},
+         .handOver = {hand_over::CorvaneAcademyNo, hand_over::CorvaneUserID,
+                      hand_over::CorvaneAcademyType}},
     };
     return launches[static_cast<int>(button)];
 }
 
 // The course-list launch writes the same keys for every course; the
 // older-generation courses read the KestraUser keys as well.
-std::vector<SettingKey> courseListHandOver(const CourseEntry& course) {
-    std::vector<SettingKey> handOver;
+std::vector<HandOver> courseListHandOver(const CourseEntry& course) {
+    using namespace hand_over;
+    std::vector<HandOver> handOver;
     if (course.readsKestraUserKeys)
-        handOver = {keys::CorvaneUserID, keys::KestraUserID, keys::KestraAcademyType};
-    handOver.insert(handOver.end(),
-                    {keys::BrevantaUserID, keys::BrevantaAcademyType, keys::CorvaneAcademyNo,
-                     keys::CorvaneUserID, keys::CorvaneAcademyType});
+        handOver = {CorvaneUserID, KestraUserID, KestraAcademyType};
+    handOver.insert(handOver.end(), {BrevantaUserID, BrevantaAcademyType, CorvaneAcademyNo,
+                                     CorvaneUserID, CorvaneAcademyType});
     return handOver;
 }
 
-// What each hand-over key carries for the course programs.
-QString handOverValue(const SessionValues& session, SettingKey key) {
-    const QLatin1String name(key.key);
-    if (name == QLatin1String("UserID"))
-        return session.StudentNo;
-    if (name == QLatin1String("AcademyNo"))
-        return QString::number(session.AcademyNo);
-    if (name == QLatin1String("Corvane_System"))
-        return QStringLiteral("NO");
-    return QLatin1String(key.application) == QLatin1String("Corvane2013")
-               ? QStringLiteral("ZTV")
-               : QStringLiteral("Corvane");
+bool write(PortalContext& context, const HandOver& handOver) {
+    return context.settings.write(handOver.key, handOver.value(context.session));
 }
 
 // False, after telling the user, when a key could not be written: the
 // course would start under whatever user the store held before.
-bool writeHandOver(PortalContext& context, const std::vector<SettingKey>& handOver,
+bool writeHandOver(PortalContext& context, const std::vector<HandOver>& handOver,
                    const QString& title) {
-    for (SettingKey key : handOver)
-        if (!context.settings.write(key, handOverValue(context.session, key))) {
+    for (const HandOver& setting : handOver)
+        if (!write(context, setting)) {
             context.services.messages.show(
                 QStringLiteral("The logged-in user could not be handed over to the program: the "
                                "setting %1 / %2 cannot be written.\r\n\r\nThe program was not "
                                "started.")
-                    .arg(QLatin1String(key.application), QLatin1String(key.key)),
+                    .arg(QLatin1String(setting.key.application), QLatin1String(setting.key.key)),
                 title, Icon::Critical);
             return false;
         }
@@ -123,15 +147,15 @@ void showDownloadPage(PortalContext& context, const QString& page) {
 namespace {
 
 // The common download prompt: true when the executable is there after the
-// user has seen the download page.
-bool offerDownload(PortalContext& context, const QString& executable, const QString& page,
+// user has seen the course's full-install page.
+bool offerDownload(PortalContext& context, const CourseEntry& course, const QString& executable,
                    const QString& title, Spacing spacing) {
-    showDownloadPage(context, page);
+    showDownloadPage(context, vendor_pages::fullInstallPage(course.pageKey));
     if (installed(context, executable))
         return true;
     const QString notFound =
         spacing == Spacing::Two ? QStringLiteral("  Not Found.") : QStringLiteral(" Not Found.");
-    context.services.messages.show(context.currentCourse.courseKey + notFound +
+    context.services.messages.show(course.courseKey + notFound +
                                        QStringLiteral("  Try Download Again."),
                                    title, Icon::Critical);
     return false;
@@ -149,17 +173,13 @@ std::optional<QString> installedLaunchVersion(const PortalContext& context,
     return version;
 }
 
-db::Connection openBrev(const PortalContext& context) {
-    return db::Connection::open(QStringLiteral("brev"), context.roles.brev, context.driver);
-}
-
 // The page a course behind the server needs: none when its installed
 // version is the server's, the patch page when it is the one before, else
 // the full-install page.
-std::optional<QString> versionPage(const PortalContext& context, const QString& installedVersion) {
-    const CurrentCourse& course = context.currentCourse;
+std::optional<QString> versionPage(const PortalContext& context, const CourseEntry& course,
+                                   const QString& installedVersion) {
     WaitCursor hourglass;
-    auto brev = openBrev(context);
+    auto brev = context.open(Role::brev);
     const QString select = QStringLiteral("select * from ZTV_Program where program = ? and %1 = ?");
     if (!brev.query(select.arg(QStringLiteral("version")), {course.courseKey, installedVersion})
              .empty())
@@ -172,23 +192,27 @@ std::optional<QString> versionPage(const PortalContext& context, const QString& 
 }
 
 // The launch-time version check of the three keyed programs. The program
-// starts afterwards in every case, also after a page was shown.
-void checkLaunchVersion(PortalContext& context, const CourseTable& courses) {
-    const auto entry = courses.byKey(context.currentCourse.courseKey);
-    if (!entry)
-        return;
-    setCurrentCourse(context.currentCourse, *entry);
-    const auto version = installedLaunchVersion(context, entry->installFolder + entry->versionFile);
+// starts afterwards in every case, also after a page was shown. Returns the
+// course as the keyed table has it, which may name its folder in another
+// letter case; the button's own course where the table has no row.
+[[nodiscard]] CourseEntry checkLaunchVersion(PortalContext& context, const CourseTable& courses,
+                                             const CourseEntry& button) {
+    const auto course = courses.byKey(button.courseKey);
+    if (!course)
+        return button;
+    const auto version =
+        installedLaunchVersion(context, course->installFolder + course->versionFile);
     if (!version)
-        return;
+        return *course;
     std::optional<QString> page;
     try {
-        page = versionPage(context, *version);
+        page = versionPage(context, *course, *version);
     } catch (const std::exception& error) {
         reportServerFailure(context, error);
     }
     if (page)
         showDownloadPage(context, *page);
+    return *course;
 }
 
 enum class PatchCheck { Done, NoVersionFile };
@@ -196,12 +220,12 @@ enum class PatchCheck { Done, NoVersionFile };
 // The course list's check: the server's row for the program number names
 // the version file and the current version; any difference opens the
 // patch page.
-PatchCheck offerPatch(PortalContext& context, int programNumber, const QString& patchPageKey) {
+PatchCheck offerPatch(PortalContext& context, const CourseEntry& course, int programNumber) {
     std::optional<QString> serverVersion; // unknown (NULL) never counts as behind
     QString versionBase;
     try {
         WaitCursor hourglass;
-        auto brev = openBrev(context);
+        auto brev = context.open(Role::brev);
         const db::Result rows = brev.query(
             QStringLiteral("select * from ZTV_Program where programno = ?"), {programNumber});
         if (!rows.empty()) {
@@ -213,7 +237,6 @@ PatchCheck offerPatch(PortalContext& context, int programNumber, const QString& 
         reportServerFailure(context, error);
         return PatchCheck::Done;
     }
-    const CurrentCourse& course = context.currentCourse;
     const auto named = serverNamedVersionFile(course.installFolder, versionBase, programNumber);
     if (!named)
         return PatchCheck::NoVersionFile;
@@ -224,7 +247,7 @@ PatchCheck offerPatch(PortalContext& context, int programNumber, const QString& 
     }
     const auto version = installedLaunchVersion(context, versionFile);
     if (version && serverVersion && *version != *serverVersion)
-        showDownloadPage(context, vendor_pages::patchPage(patchPageKey));
+        showDownloadPage(context, vendor_pages::patchPage(course.patchPageKey));
     return PatchCheck::Done;
 }
 
@@ -247,21 +270,15 @@ QString tryLaterMessage() {
 LaunchOutcome launchProgram(PortalContext& context, const CourseTable& courses,
                             ProgramButton button) {
     const ButtonLaunch& launch = buttonLaunch(button);
-    const CourseEntry entry = courses.forButton(launch.course);
-    CurrentCourse& course = context.currentCourse;
-    course.installFolder = entry.installFolder;
-    course.courseKey = entry.courseKey;
-    if (!launch.keepsPageKey)
-        course.pageKey = entry.pageKey;
+    CourseEntry course = courses.forButton(launch.course);
     const auto executable = [&] {
         return course.installFolder + course.courseKey + launch.executableSuffix;
     };
 
     if (installed(context, executable())) {
         if (launch.versionCheck)
-            checkLaunchVersion(context, courses);
-    } else if (!offerDownload(context, executable(), vendor_pages::fullInstallPage(entry.pageKey),
-                              launch.promptTitle, launch.spacing)) {
+            course = checkLaunchVersion(context, courses, course);
+    } else if (!offerDownload(context, course, executable(), launch.promptTitle, launch.spacing)) {
         return LaunchOutcome::NotInstalled;
     }
     if (!writeHandOver(context, launch.handOver, launch.promptTitle))
@@ -272,30 +289,27 @@ LaunchOutcome launchProgram(PortalContext& context, const CourseTable& courses,
 
 LaunchOutcome launchFromCourseList(PortalContext& context, const CourseTable& courses,
                                    int programNumber) {
-    const auto entry = courses.byNumber(CourseOperation::CourseListLaunch, programNumber);
-    if (!entry) {
+    const auto course = courses.byNumber(CourseOperation::CourseListLaunch, programNumber);
+    if (!course) {
         context.services.messages.show(tryLaterMessage(), QString(), Icon::Information);
         return LaunchOutcome::UnknownCourse;
     }
-    setCurrentCourse(context.currentCourse, *entry);
-    if (entry->teachersOnly && !context.session.isTeacher()) {
+    if (course->teachersOnly && !context.session.isTeacher()) {
         context.services.messages.show(QStringLiteral("선생님만 사용할 수 있는 프로그램입니다."),
                                        QString(), Icon::Information);
         return LaunchOutcome::TeacherOnly;
     }
-    context.settings.write(keys::CorvaneSystem, QStringLiteral("NO"));
+    write(context, hand_over::CorvaneSystem);
 
-    const QString executable = executablePath(context.currentCourse);
-    const std::vector<SettingKey> handOver = courseListHandOver(*entry);
+    const QString executable = executablePath(*course);
+    const std::vector<HandOver> handOver = courseListHandOver(*course);
     if (installed(context, executable)) {
         if (!writeHandOver(context, handOver, kKestrasoft))
             return LaunchOutcome::HandOverFailed;
-        if (offerPatch(context, programNumber, entry->patchPageKey) == PatchCheck::NoVersionFile)
+        if (offerPatch(context, *course, programNumber) == PatchCheck::NoVersionFile)
             return LaunchOutcome::NoVersionFile;
     } else {
-        if (!offerDownload(context, executable,
-                           vendor_pages::fullInstallPage(context.currentCourse.pageKey),
-                           kKestrasoft, Spacing::Two))
+        if (!offerDownload(context, *course, executable, kKestrasoft, Spacing::Two))
             return LaunchOutcome::NotInstalled;
         if (!writeHandOver(context, handOver, kKestrasoft))
             return LaunchOutcome::HandOverFailed;

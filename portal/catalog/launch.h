@@ -44,8 +44,8 @@ LaunchOutcome launchProgram(PortalContext& context, const CourseTable& courses,
 LaunchOutcome launchFromCourseList(PortalContext& context, const CourseTable& courses,
                                    int programNumber);
 
-// Makes the vendor web site + page the download address and shows it;
-// returns when the user has closed the download window. A site setting that
+// Shows the vendor web site + page in the download window; returns when
+// the user has closed it. A site setting that
 // is not a web address is told instead, and no window opens.
 void showDownloadPage(PortalContext& context, const QString& page);
 

@@ -113,8 +113,7 @@ bool ProgramUpdates::refresh(CheckProgressView& view) {
         begun = true;
         auto updates = list_->table(QStringLiteral("corvane_Update"));
         updates.deleteAll();
-        auto brev =
-            db::Connection::open(QStringLiteral("brev"), context_.roles.brev, context_.driver);
+        auto brev = context_.open(Role::brev);
         const db::Result programs = brev.query(QStringLiteral("select * from ZTV_Program"));
         CheckProgress progress(context_, view);
         InstalledVersions installed;
@@ -139,7 +138,6 @@ bool ProgramUpdates::refresh(CheckProgressView& view) {
             const auto course = courses_.byNumber(CourseOperation::Refresh, *number);
             if (!course)
                 continue;
-            setCurrentCourse(context_.currentCourse, *course);
             if (listed.contains(*number) ||
                 !installed.of(context_.hostPath(course->installFolder + course->versionFile)))
                 continue;
@@ -178,7 +176,7 @@ bool ProgramUpdates::refresh(CheckProgressView& view) {
 }
 
 QString ProgramUpdates::updatePage(int programNumber, const CourseEntry& course) {
-    auto brev = db::Connection::open(QStringLiteral("brev"), context_.roles.brev, context_.driver);
+    auto brev = context_.open(Role::brev);
     const db::Result rows = brev.query(
         QStringLiteral("select * from ZTV_Program where programno = ?"), {programNumber});
     const db::Row* server = rows.empty() ? nullptr : &rows.first();
@@ -209,7 +207,6 @@ void ProgramUpdates::openPage(int programNumber, PageMode mode) {
             QString(), Icon::Information);
         return;
     }
-    setCurrentCourse(context_.currentCourse, *course);
     QString page;
     if (mode == PageMode::Full) {
         page = vendor_pages::fullInstallPage(programNumber == kPrepSchool ? kPrepSchoolPages
@@ -230,14 +227,12 @@ Removal ProgramUpdates::remove(int programNumber, const QString& program) {
                                              Icon::Question))
         return Removal::Declined;
     const auto course = courses_.byNumber(CourseOperation::Delete, programNumber);
-    if (course)
-        setCurrentCourse(context_.currentCourse, *course);
     if (!course || !plainFolder(course->installFolder) ||
         !platform::DrivePaths::isSingleName(course->courseKey)) {
         const QString detail =
             course ? QStringLiteral("Program number %1: %2")
                          .arg(programNumber)
-                         .arg(executablePath(context_.currentCourse))
+                         .arg(executablePath(*course))
                    : QStringLiteral("Program number %1 has no course to remove").arg(programNumber);
         context_.services.messages.showFailure(
             {FailureKind::Settings,
@@ -249,7 +244,7 @@ Removal ProgramUpdates::remove(int programNumber, const QString& program) {
     }
     // The executable goes first: while a running course holds it, its
     // version file stays and the course is left whole.
-    const QString files[] = {executablePath(context_.currentCourse),
+    const QString files[] = {executablePath(*course),
                              course->installFolder + QStringLiteral("pversion_2016.mdb")};
     for (const QString& file : files) {
         const QString hostPath = context_.hostPath(file);

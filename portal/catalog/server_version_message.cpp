@@ -10,8 +10,7 @@ namespace zentrova::portal::catalog {
 void showServerVersionMessage(PortalContext& context) {
     db::Result rows;
     try {
-        auto korea = db::Connection::open(QStringLiteral("KestraKorea"), context.roles.KestraKorea,
-                                          context.driver);
+        auto korea = context.open(Role::KestraKorea);
         // The product is sent with a trailing blank, which the server's
         // comparison of texts ignores.
         rows = korea.query(QStringLiteral("select * from Brev_p_updateversion where product = ?"),

@@ -137,7 +137,7 @@ void CheckProgress::step(const QString& program) {
 }
 
 int runLoginUpdateCheck(PortalContext& context, const CourseTable& courses, UpdateCheckView& view) {
-    auto brev = db::Connection::open(QStringLiteral("brev"), context.roles.brev, context.driver);
+    auto brev = context.open(Role::brev);
     saveScreenTheme(context, brev);
 
     view.showWait(true);
@@ -166,7 +166,6 @@ int runLoginUpdateCheck(PortalContext& context, const CourseTable& courses, Upda
         if (!course)
             continue;
         const int programNumber = *courseNumberOf(server.integer(QStringLiteral("programno"), -1));
-        setCurrentCourse(context.currentCourse, *course);
         const auto installed =
             installedVersions.of(context.hostPath(course->installFolder + course->versionFile));
         if (!installed || server.isNull(QStringLiteral("Version")) ||

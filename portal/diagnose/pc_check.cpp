@@ -42,17 +42,8 @@ ServerRoles lookUpRoles(const DeploymentConfig& config, const db::DriverSettings
     }
 }
 
-std::vector<std::pair<QString, QString>> namedRoles(const ServerRoles& roles) {
-    return {{QStringLiteral("brev"), roles.brev},
-            {QStringLiteral("KestraKorea"), roles.KestraKorea},
-            {QStringLiteral("Kestratable"), roles.Kestratable},
-            {QStringLiteral("KestraData"), roles.KestraData},
-            {QStringLiteral("KestraMall"), roles.KestraMall},
-            {QStringLiteral("KestraUpdate"), roles.KestraUpdate}};
-}
-
 // Whether the academy's tables are there, asked without writing anything.
-QString academyTables(const QString& kestratable, const db::DriverSettings& driver,
+QString academyTables(const ServerRoles& roles, const db::DriverSettings& driver,
                       const QString& academyNo) {
     if (academyNo.isEmpty())
         return QStringLiteral("academy tables: no academy has logged in on this PC yet");
@@ -64,7 +55,7 @@ QString academyTables(const QString& kestratable, const db::DriverSettings& driv
     const QStringList tables{QStringLiteral("C_%1").arg(number),
                              QStringLiteral("CCTV_%1").arg(number)};
     try {
-        auto connection = db::Connection::open(QStringLiteral("Kestratable"), kestratable, driver);
+        auto connection = roles.open(Role::Kestratable, driver);
         for (const QString& table : tables)
             connection.query(QStringLiteral("select * from %1 where 1 = 0").arg(table));
     } catch (const db::DbError& error) {
@@ -87,17 +78,18 @@ Outcome checkServers(const DeploymentConfig& config, const db::DriverSettings& d
         lines << probe.probe(kMainServiceSetting, mainService);
         const ServerRoles roles = lookUpRoles(config, driver);
         QStringList probed{mainService};
-        for (const auto& [role, connectionString] : namedRoles(roles)) {
+        for (Role role : kRoles) {
+            const QString& connectionString = roles.of(role);
             if (probed.contains(connectionString)) {
-                lines << role + QStringLiteral(": the same server as ") +
+                lines << roleName(role) + QStringLiteral(": the same server as ") +
                              (connectionString == mainService ? kMainServiceSetting
                                                               : QStringLiteral("a role above"));
                 continue;
             }
             probed << connectionString;
-            lines << probe.probe(role, connectionString);
+            lines << probe.probe(roleName(role), connectionString);
         }
-        lines << academyTables(roles.Kestratable, driver, academyNo);
+        lines << academyTables(roles, driver, academyNo);
     } catch (Stop& stop) {
         lines << stop.outcome.detail;
         stop.outcome.detail = lines.join(QLatin1Char('\n'));
@@ -116,7 +108,7 @@ db::Result serverPrograms(const DeploymentConfig& config, const db::DriverSettin
             problem = QStringLiteral("no server directory row");
             return {};
         }
-        auto brev = db::Connection::open(QStringLiteral("brev"), answer->roles.brev, driver);
+        auto brev = answer->roles.open(Role::brev, driver);
         return brev.query(QStringLiteral("select * from ZTV_Program"));
     } catch (const std::exception& error) {
         problem = QString::fromUtf8(error.what());

@@ -4,6 +4,7 @@
 #include "common/ui/picture_button.h"
 #include "portal/audio/audio_check.h"
 #include "portal/audio/recording_check.h"
+#include "portal/base/logout.h"
 #include "portal/base/play_wave.h"
 #include "portal/base/portal_context.h"
 
@@ -57,7 +58,7 @@ AudioMenu::AudioMenu(PortalContext& context, QWidget* parent)
     connect(picAudio[1], &ui::PictureButton::clicked, this,
             [this] { handOver(ScreenId::RecordingTest); });
     connect(picBack, &ui::PictureButton::clicked, this, [this] { handOver(ScreenId::Login); });
-    const auto exit = [this] { audio::exitAudioMenu(context_); };
+    const auto exit = [this] { leavePortal(context_, PortalExit::AudioMenu); };
     connect(picExit, &ui::PictureButton::clicked, this, exit);
     setCloseAction(exit);
 }
@@ -73,7 +74,7 @@ SpeakerTest::SpeakerTest(PortalContext& context, QWidget* parent)
         audio::openSoundSettings(context_);
     });
     connect(picBack, &ui::PictureButton::clicked, this, [this] { handOver(ScreenId::AudioMenu); });
-    const auto exit = [this] { audio::exitAudioTest(context_); };
+    const auto exit = [this] { leavePortal(context_, PortalExit::AudioTest); };
     connect(picExit, &ui::PictureButton::clicked, this, exit);
     setCloseAction(exit);
 }
@@ -120,7 +121,7 @@ RecordingTest::RecordingTest(PortalContext& context, std::unique_ptr<sound::Wave
     });
     const auto exit = [this] {
         check_->leave();
-        audio::exitAudioTest(context_);
+        leavePortal(context_, PortalExit::AudioTest);
     };
     connect(picExit, &ui::PictureButton::clicked, this, exit);
     setCloseAction(exit);

@@ -30,7 +30,7 @@ void paint(QLabel* label, const QColor& colour) {
 
 std::vector<ShownCourse> readShownCourses(const PortalContext& context,
                                           const catalog::CourseTable& courses) {
-    auto brev = db::Connection::open(QStringLiteral("brev"), context.roles.brev, context.driver);
+    auto brev = context.open(Role::brev);
     const db::Result rows =
         brev.query(QStringLiteral("select * from ZTV_Program where showit = ? order by program"),
                    {QStringLiteral("YES")});

@@ -1,6 +1,5 @@
 #include "portal/screens/help_menu.h"
 
-#include "common/core/program_end.h"
 #include "common/core/vendor_pages.h"
 #include "common/ui/picture_button.h"
 #include "portal/base/logout.h"
@@ -140,10 +139,7 @@ void HelpMenu::handOver(ScreenId next) {
 }
 
 void HelpMenu::exitPortal() {
-    Logout(context_);
-    context_.settings.clear(
-        {keys::BrevantaUserID, keys::KestraUserID, keys::CorvaneUserID, keys::CorvaneAcademyType});
-    context_.services.programEnd.end();
+    leavePortal(context_, PortalExit::HelpMenu);
 }
 
 } // namespace zentrova::portal::screens

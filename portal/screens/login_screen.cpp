@@ -2,7 +2,6 @@
 
 #include "common/core/activity_log.h"
 #include "common/core/file_check.h"
-#include "common/core/program_end.h"
 #include "common/ui/input_pause.h"
 #include "common/ui/picture_button.h"
 #include "portal/base/logout.h"
@@ -219,8 +218,7 @@ void LoginScreen::runLogin() {
 }
 
 void LoginScreen::exitPortal() {
-    Logout(context_);
-    context_.services.programEnd.end();
+    leavePortal(context_, PortalExit::LoginScreen);
 }
 
 void LoginScreen::connectHover() {

@@ -1,6 +1,5 @@
 #include "portal/screens/program_menu.h"
 
-#include "common/core/program_end.h"
 #include "common/ui/picture_button.h"
 #include "portal/base/logout.h"
 #include "portal/base/portal_context.h"
@@ -104,8 +103,7 @@ void ProgramMenu::openCourseList() {
 }
 
 void ProgramMenu::exitPortal() {
-    Logout(context_);
-    context_.services.programEnd.end();
+    leavePortal(context_, PortalExit::ProgramMenu);
 }
 
 } // namespace zentrova::portal::screens

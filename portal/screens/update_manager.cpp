@@ -1,6 +1,5 @@
 #include "portal/screens/update_manager.h"
 
-#include "common/core/program_end.h"
 #include "common/core/wait_cursor.h"
 #include "common/ui/input_pause.h"
 #include "common/ui/picture_button.h"
@@ -213,10 +212,7 @@ void UpdateManagerScreen::back() {
 }
 
 void UpdateManagerScreen::exitPortal() {
-    Logout(context_);
-    context_.settings.clear({keys::BrevantaUserID, keys::BrevantaAcademyType, keys::CorvaneUserID,
-                             keys::CorvaneAcademyType});
-    context_.services.programEnd.end();
+    leavePortal(context_, PortalExit::UpdateManager);
 }
 
 void UpdateManagerScreen::showWait(bool visible) {

@@ -21,11 +21,6 @@ const QString kApostropheHint =
 const QString kControlCharacterHint =
     QStringLiteral("제어 문자는 사용할 수 없습니다.  글자와 숫자만을 사용하십시오.");
 
-db::Connection openKorea(const PortalContext& context) {
-    return db::Connection::open(QStringLiteral("KestraKorea"), context.roles.KestraKorea,
-                                context.driver);
-}
-
 // The portal's installed version: the newest row of its version file. A
 // file that is missing or has no row gives the empty version, which the
 // server does not list, so the user is sent to update.
@@ -39,7 +34,7 @@ PortalVersionGate checkPortalVersion(const PortalContext& context) {
     const QString file = context.installPath(QStringLiteral("\\pversion_2014.mdb"));
     const catalog::VersionFileState installed =
         catalog::inspectVersionFile(file, catalog::VersionRow::Last);
-    auto brev = db::Connection::open(QStringLiteral("brev"), context.roles.brev, context.driver);
+    auto brev = context.open(Role::brev);
     const bool listed =
         !brev.query(QStringLiteral(
                         "select * from Brev_p_updateversion where product = ? and version = ?"),
@@ -67,7 +62,7 @@ void fillInTeacher(PortalContext& context, LoginBoxes& boxes) {
         boxes.name().isEmpty() || (!fillInWord.isEmpty() && boxes.password() == fillInWord);
     if (tutorCom.isEmpty() || !askedFor)
         return;
-    auto korea = openKorea(context);
+    auto korea = context.open(Role::KestraKorea);
     const db::Result tutors =
         korea.query(QStringLiteral("select * from rptutor where comno = ?"), {tutorCom});
     if (tutors.empty())
@@ -164,7 +159,7 @@ std::optional<qint64> academyNumber(const db::Row& academy) {
 
 LoginOutcome signIn(PortalContext& context, LoginBoxes& boxes) {
     WaitCursor hourglass;
-    auto korea = openKorea(context);
+    auto korea = context.open(Role::KestraKorea);
     takeServerDate(context, korea);
 
     const db::Result users = korea.query(

@@ -47,15 +47,10 @@ QString monitoringTable(qint64 academyNo) {
     return QStringLiteral("CCTV_%1").arg(academyNo);
 }
 
-db::Connection openKestratable(const PortalContext& context) {
-    return db::Connection::open(QStringLiteral("Kestratable"), context.roles.Kestratable,
-                                context.driver);
-}
-
 // Creates the table; one that is already there (an earlier login created it
 // but could not set the flag) counts as created.
 void createTable(const PortalContext& context, const QString& table, const QString& columns) {
-    auto connection = openKestratable(context);
+    auto connection = context.open(Role::Kestratable);
     try {
         connection.execute(connection.dialect().tableDefinition(QStringLiteral("create table ") +
                                                                 table + columns));
@@ -67,7 +62,7 @@ void createTable(const PortalContext& context, const QString& table, const QStri
 // Whether the table is there. A server that answers with an error has no
 // such table; any other failure is a failure of the login.
 bool tableExists(const PortalContext& context, const QString& table) {
-    auto connection = openKestratable(context);
+    auto connection = context.open(Role::Kestratable);
     try {
         connection.query(QStringLiteral("select * from %1 where 1 = 0").arg(table));
         return true;
@@ -133,7 +128,7 @@ bool prepareAcademyTables(PortalContext& context, db::Connection& korea, const d
 void purgeOldRows(PortalContext& context, db::Connection& korea) {
     const db::Params condition{context.session.StudentNo, purgeBoundary(context)};
     {
-        auto table = openKestratable(context);
+        auto table = context.open(Role::Kestratable);
         table.execute(QStringLiteral("delete from %1 where studentno = ? and vdate <= ?")
                           .arg(monitoringTable(context.session.AcademyNo)),
                       condition);

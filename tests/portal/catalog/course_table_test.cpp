@@ -112,9 +112,7 @@ TEST(CourseTable, KeyedRowsMatchExactly) {
     EXPECT_EQ(manager->installFolder, QStringLiteral("C:\\Meridan\\Brev_Manager\\"));
     EXPECT_EQ(manager->pageKey, QStringLiteral("Zentrova_Manager"));
     EXPECT_EQ(manager->versionFile, QStringLiteral("pVersion_2016.mdb"));
-    CurrentCourse current;
-    catalog::setCurrentCourse(current, *manager);
-    EXPECT_EQ(catalog::executablePath(current),
+    EXPECT_EQ(catalog::executablePath(*manager),
               QStringLiteral("C:\\Meridan\\Brev_Manager\\Zentrova_Manager_2016_2.exe"));
 
     EXPECT_EQ(courses.byKey(QStringLiteral("Ardenly_2016"))->versionFile,

@@ -129,8 +129,6 @@ TEST_P(ButtonLaunch, OpensThePageWritesTheKeysAndStarts) {
             install(portal, Installed::TwoBehind, executable,
                     QString::fromLatin1(program.versionFile), kButtonVersions);
         };
-    // Left by an earlier course-list launch; the login's prep button ignores it.
-    portal.context().currentCourse.pageKey = QStringLiteral("Reading_2013");
     portal.settingWrites().clear();
 
     const catalog::LaunchOutcome outcome =
@@ -584,6 +582,28 @@ TEST(Launch, AProgramThatVanishesBeforeItsStartIsToldAndThePortalGoesOn) {
     EXPECT_EQ(catalog::launchProgram(portal.context(), catalog::CourseTable({}),
                                      catalog::ProgramButton::MenuPrep),
               catalog::LaunchOutcome::NotInstalled);
+}
+
+TEST(Launch, AfterTheVersionCheckTheStartNamesTheFolderAsTheKeyedTableHasIt) {
+    PortalFixture portal;
+    logIn(portal, "Teacher");
+    seedButtonPrograms(portal);
+    const Program manager = programOf(catalog::ProgramButton::MenuManager);
+    const QString executable = QString::fromLatin1(manager.executable);
+    install(portal, Installed::OneBehind, executable, QString::fromLatin1(manager.versionFile),
+            kButtonVersions);
+    portal.downloads.whileShown = [&](const QString&) {
+        QFile::remove(portal.context().hostPath(executable));
+    };
+
+    EXPECT_EQ(catalog::launchProgram(portal.context(), catalog::CourseTable({}),
+                                     catalog::ProgramButton::MenuManager),
+              catalog::LaunchOutcome::StartFailed);
+    // The button names "C:\Meridan\brev_manager\"; the keyed row the check resolved wins.
+    ASSERT_EQ(portal.messages.boxes.size(), 1u);
+    EXPECT_TRUE(portal.messages.boxes[0].text.startsWith(
+        QStringLiteral("C:\\Meridan\\Brev_Manager\\Zentrova_Manager_2016_2.exe\r\n")))
+        << portal.messages.boxes[0].text.toStdString();
 }
 
 namespace {} // namespace

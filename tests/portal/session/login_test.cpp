@@ -333,8 +333,7 @@ TEST(Login, TwoPcsPressingLoginTogetherNeverBothHoldTheSeat) {
             logins.emplace_back([&, i] {
                 portal::PortalContext& context = pcs[i]->context();
                 try {
-                    auto korea = db::Connection::open(QStringLiteral("KestraKorea"),
-                                                      context.roles.KestraKorea, context.driver);
+                    auto korea = context.open(portal::Role::KestraKorea);
                     bothConnected.arrive_and_wait();
                     outcomes[i] = portal::session::claimSessionRow(context, korea);
                 } catch (const std::exception& error) {
