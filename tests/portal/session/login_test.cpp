@@ -4,6 +4,7 @@
 #include "portal/session/login_verification.h"
 #include "portal/session/session_start.h"
 #include "tests/portal/support/portal_fixture.h"
+#include "tests/support/wine.h"
 
 #include <QDir>
 #include <QFile>
@@ -314,6 +315,10 @@ void slowSessionRowReads(test::ServerFixture& server) {
 }
 
 TEST(Login, TwoPcsPressingLoginTogetherNeverBothHoldTheSeat) {
+    if (test::underWine())
+        GTEST_SKIP() << "under wine two connections of one process racing for one SQLite file's "
+                        "lock through wine's ODBC bridge to the Linux driver never finish; on a "
+                        "PC this lock is SQL Server's";
     using portal::session::SeatOutcome;
     test::PortalFixture pcA(QStringLiteral("1111AAAA"));
     test::PortalFixture pcB(pcA, QStringLiteral("2222BBBB"));
