@@ -1,5 +1,6 @@
 #include "common/checks/check_run.h"
 
+#include "common/core/lasting_worker.h"
 #include "common/core/secret_mask.h"
 
 #include <QStringList>
@@ -7,7 +8,6 @@
 #include <memory>
 #include <mutex>
 #include <optional>
-#include <thread>
 
 namespace zentrova::checks {
 namespace {
@@ -21,11 +21,11 @@ struct Pending {
     Clock::time_point finished;
 };
 
-// The thread of one check. It never ends once its check is done (see
-// lasting_worker.h: an ending thread's clean-up crashed the Windows build);
-// checks run only just before the program ends.
+// Each check on a lasting thread of the pool (see lasting_worker.h: an
+// ending thread's clean-up crashed the Windows build): a run made again, as
+// the portal's support report does, reuses the threads of the last one.
 void startOn(const std::shared_ptr<Pending>& pending, std::function<Outcome()> run) {
-    std::thread([pending, run = std::move(run)] {
+    runOnLastingThread([pending, run = std::move(run)] {
         Outcome outcome;
         try {
             outcome = run();
@@ -38,10 +38,7 @@ void startOn(const std::shared_ptr<Pending>& pending, std::function<Outcome()> r
             pending->finished = Clock::now();
         }
         pending->done.notify_all();
-        std::mutex park;
-        std::unique_lock<std::mutex> parked(park);
-        std::condition_variable().wait(parked, [] { return false; });
-    }).detach();
+    });
 }
 
 QString stateWord(Outcome::State state) {

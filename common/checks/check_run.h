@@ -43,9 +43,10 @@ struct Result {
     std::chrono::milliseconds took{0};
 };
 
-// Runs every check at once, each on a thread of its own, and waits for each
-// until its own limit (counted from the common start) has passed: the whole
-// run takes at most the longest limit.
+// Runs every check at once, each on a thread of its own (lasting threads,
+// reused by the next run), and waits for each until its own limit (counted
+// from the common start) has passed: the whole run takes at most the
+// longest limit.
 std::vector<Result> runAll(std::vector<Check> checks);
 
 // 0 when no check failed, else the exit code of the first that did.

@@ -8,45 +8,70 @@
 namespace zentrova {
 namespace {
 
-class LastingWorker {
+// Lasting threads that take work from one queue. With growing set, a piece of
+// work that finds no idle thread gets a new one, so pieces added together
+// run together; a thread that finishes its piece waits for the next.
+class LastingThreads {
 public:
-    LastingWorker() {
-        std::thread([this] { serve(); }).detach();
-    }
+    explicit LastingThreads(bool growing) : growing_(growing) {}
 
     void add(std::function<void()> work) {
+        bool startOne = false;
         {
             std::lock_guard lock(mutex_);
             queue_.push_back(std::move(work));
+            // Each piece waiting needs an idle thread of its own.
+            startOne = threads_ == 0 || (growing_ && queue_.size() > idle_);
+            threads_ += startOne ? 1 : 0;
         }
-        wake_.notify_one();
+        if (startOne)
+            std::thread([this] { serve(); }).detach();
+        else
+            wake_.notify_one();
     }
 
 private:
     [[noreturn]] void serve() {
+        std::unique_lock lock(mutex_);
         for (;;) {
-            std::function<void()> work;
-            {
-                std::unique_lock lock(mutex_);
-                wake_.wait(lock, [this] { return !queue_.empty(); });
-                work = std::move(queue_.front());
-                queue_.pop_front();
-            }
+            ++idle_;
+            wake_.wait(lock, [this] { return !queue_.empty(); });
+            --idle_;
+            std::function<void()> work = std::move(queue_.front());
+            queue_.pop_front();
+            lock.unlock();
             work();
+            lock.lock();
         }
     }
 
+    const bool growing_;
     std::mutex mutex_;
     std::condition_variable wake_;
     std::deque<std::function<void()>> queue_;
+    std::size_t threads_ = 0;
+    std::size_t idle_ = 0;
 };
+
+// Never destroyed: their threads may still wait on them while the program ends.
+LastingThreads& worker() {
+    static auto* const one = new LastingThreads(false);
+    return *one;
+}
+
+LastingThreads& pool() {
+    static auto* const all = new LastingThreads(true);
+    return *all;
+}
 
 } // namespace
 
 void runOnLastingWorker(std::function<void()> work) {
-    // Never destroyed: the thread may still wait on it while the program ends.
-    static auto* const worker = new LastingWorker;
-    worker->add(std::move(work));
+    worker().add(std::move(work));
+}
+
+void runOnLastingThread(std::function<void()> work) {
+    pool().add(std::move(work));
 }
 
 } // namespace zentrova

@@ -15,6 +15,12 @@ namespace zentrova {
 // that never ends never runs that clean-up.
 void runOnLastingWorker(std::function<void()> work);
 
+// Runs work at once on a lasting thread of a shared pool: an idle one that
+// earlier work left, or a new one when every one is busy. Work started
+// together runs together, and starting it again takes no more threads than
+// the first time took (only those still held by work that never came back).
+void runOnLastingThread(std::function<void()> work);
+
 // The same, with the work's answer (or its exception) in a future.
 template <class Work> std::future<std::invoke_result_t<Work>> askLastingWorker(Work work) {
     auto task = std::make_shared<std::packaged_task<std::invoke_result_t<Work>()>>(std::move(work));
