@@ -1,6 +1,7 @@
 // Walks through the demo portal as a user would and saves a picture of
 // every screen and message it meets, for people without a display.
 // The folder for the pictures is ZENTROVA_TOUR_DIR.
+#include "common/core/program_names.h"
 #include "common/ui/backdrop.h"
 #include "common/ui/picture_button.h"
 #include "common/ui/qt_message_boxes.h"
@@ -91,8 +92,7 @@ private:
                                          : icon == Icon::Information ? QMessageBox::Information
                                          : icon == Icon::None        ? QMessageBox::NoIcon
                                                                      : QMessageBox::Critical;
-        QMessageBox box(qtIcon, title.isEmpty() ? QStringLiteral("Zentrova_2022_2") : title, text,
-                        buttons);
+        QMessageBox box(qtIcon, title.isEmpty() ? QString(programs::Portal) : title, text, buttons);
         box.show();
         pause(300);
         save(box, QStringLiteral("message-") + slug(title.isEmpty() ? text : title));

@@ -1,0 +1,150 @@
+#include "portal/diagnose/support_report.h"
+
+#include "common/checks/shared_checks.h"
+#include "common/core/activity_log.h"
+#include "common/core/program_names.h"
+#include "common/core/secret_mask.h"
+#include "common/core/zip_writer.h"
+#include "common/db/connection_string.h"
+#include "common/platform/settings_store.h"
+#include "portal/base/portal_context.h"
+#include "portal/base/settings_keys.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStandardPaths>
+
+namespace zentrova::portal::diagnose {
+namespace {
+
+// Every password the report knows of: the settings store's and the
+// deployment settings', also those inside connection strings.
+QStringList knownPasswords(const Installation& installation, const platform::SettingsStore& store) {
+    QStringList passwords;
+    for (const SettingKey& key : {keys::BrevantaPassword, keys::CorvanePassword})
+        passwords << store.ReadSetting(QLatin1String(key.application),
+                                       QLatin1String(kGeneralInformation), QLatin1String(key.key));
+    if (installation.config) {
+        for (const QString& key : installation.config->keys()) {
+            const QString value = installation.config->text(key);
+            if (isPasswordSetting(key)) {
+                passwords << value;
+                continue;
+            }
+            try {
+                passwords << db::ConnectionString::parse(value, key).password;
+            } catch (const db::ConnectionStringError&) {
+                // not a connection string
+            }
+        }
+    }
+    passwords.removeAll(QString());
+    passwords.removeDuplicates();
+    return passwords;
+}
+
+// The home folder as support may see it: the name alone would tell the user's.
+QString homeStandIn() {
+#ifdef Q_OS_WIN
+    return QStringLiteral("%USERPROFILE%");
+#else
+    return QStringLiteral("~");
+#endif
+}
+
+// The home folder first: a password hidden inside its path would keep the
+// rest of the path from being found.
+QString masked(QString text, const QStringList& passwords, const QString& home) {
+    if (!home.isEmpty() && !QDir(home).isRoot())
+        for (const QString& form :
+             {QDir::fromNativeSeparators(home), QDir::toNativeSeparators(home)})
+            text.replace(form, homeStandIn(), Qt::CaseInsensitive);
+    text = maskSecrets(text);
+    for (const QString& password : passwords)
+        text = hidePassword(text, password);
+    return text;
+}
+
+// Each key of the three applications, as "application\section\key=value";
+// maskSecrets hides the Password keys' values whatever their length.
+QString settingsStoreText(const platform::SettingsStore& store) {
+    QStringList lines;
+    for (const SettingKey& key : keys::Every) {
+        const QString value =
+            store.ReadSetting(QLatin1String(key.application), QLatin1String(kGeneralInformation),
+                              QLatin1String(key.key));
+        lines << QStringLiteral("%1\\%2\\%3=%4")
+                     .arg(QLatin1String(key.application), QLatin1String(kGeneralInformation),
+                          QLatin1String(key.key),
+                          value.isNull() ? QStringLiteral("(not set)") : value);
+    }
+    return lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
+}
+
+} // namespace
+
+ReportPlaces ReportPlaces::ofThisUser() {
+    QString desktop = qEnvironmentVariable("ZENTROVA_DESKTOP_DIR");
+    if (desktop.isEmpty())
+        desktop = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
+    if (desktop.isEmpty())
+        desktop = QDir::homePath();
+    return {activity_log::folder(), desktop, QDir::homePath()};
+}
+
+QString supportReportName(const QDate& day) {
+    return QStringLiteral("Zentrova-support-%1.zip").arg(day.toString(Qt::ISODate));
+}
+
+SupportReport writeSupportReport(const Installation& installation, platform::SettingsStore& store,
+                                 const ReportPlaces& places, const QDateTime& now) {
+    // Read before the checks: the settings store check writes a key of its own.
+    const QStringList passwords = knownPasswords(installation, store);
+    const QString settings = settingsStoreText(store);
+    const checks::CheckReport checked = checks::runAndLog(portalChecks(installation, store));
+
+    SupportReport result;
+    result.exitCode = checked.exitCode;
+    const QString path = QDir(places.targetFolder).filePath(supportReportName(now.date()));
+    QDir().mkpath(places.targetFolder);
+    QSaveFile out(path);
+    if (!out.open(QIODevice::WriteOnly)) {
+        result.error = out.errorString();
+        return result;
+    }
+    ZipWriter zip(out);
+    const auto add = [&](const QString& name, const QString& text, const QDateTime& modified) {
+        return zip.add(name, masked(text, passwords, places.homeFolder).toUtf8(), modified);
+    };
+    const auto addLogs = [&] {
+        for (const QLatin1String program : programs::All) {
+            for (const QString& name : activity_log::fileNames(program)) {
+                QFile file(QDir(places.logFolder).filePath(name));
+                if (!file.open(QIODevice::ReadOnly))
+                    continue; // that program has not logged so much
+                if (!add(QStringLiteral("logs/") + name, QString::fromUtf8(file.readAll()),
+                         QFileInfo(file).lastModified()))
+                    return false;
+            }
+        }
+        return true;
+    };
+    if (!add(QStringLiteral("report.txt"), checked.text, now) ||
+        !add(QStringLiteral("settings-store.txt"), settings, now) || !addLogs() || !zip.finish() ||
+        !out.commit()) {
+        result.error = zip.error().isEmpty() ? out.errorString() : zip.error();
+        activity_log::failure(QStringLiteral("support report %1: %2").arg(path, result.error));
+        return result;
+    }
+    activity_log::note(QStringLiteral("support report written: ") + path);
+    result.zipPath = path;
+    return result;
+}
+
+Installation installationOf(const PortalContext& context) {
+    return {context.config.filePath(), context.config, QString(), context.InstallFolder};
+}
+
+} // namespace zentrova::portal::diagnose
