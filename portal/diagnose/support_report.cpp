@@ -2,8 +2,14 @@
 
 #include "common/checks/shared_checks.h"
 #include "common/core/activity_log.h"
+#include "common/core/event_wait.h"
+#include "common/core/lasting_worker.h"
+#include "common/core/message_boxes.h"
+#include "common/core/program_end.h"
 #include "common/core/program_names.h"
+#include "common/core/program_starter.h"
 #include "common/core/secret_mask.h"
+#include "common/core/wait_cursor.h"
 #include "common/core/zip_writer.h"
 #include "common/db/connection_string.h"
 #include "common/platform/settings_store.h"
@@ -18,6 +24,8 @@
 
 namespace zentrova::portal::diagnose {
 namespace {
+
+const QString kSupportReportTitle = QStringLiteral("Support Report");
 
 // Every password the report knows of: the settings store's and the
 // deployment settings', also those inside connection strings.
@@ -105,9 +113,8 @@ SupportReport writeSupportReport(const Installation& installation, platform::Set
     const QString settings = settingsStoreText(store);
     const checks::CheckReport checked = checks::runAndLog(portalChecks(installation, store));
 
-    SupportReport result;
-    result.exitCode = checked.exitCode;
     const QString path = QDir(places.targetFolder).filePath(supportReportName(now.date()));
+    SupportReport result{path, QString(), checked.exitCode};
     QDir().mkpath(places.targetFolder);
     QSaveFile out(path);
     if (!out.open(QIODevice::WriteOnly)) {
@@ -139,12 +146,47 @@ SupportReport writeSupportReport(const Installation& installation, platform::Set
         return result;
     }
     activity_log::note(QStringLiteral("support report written: ") + path);
-    result.zipPath = path;
     return result;
 }
 
 Installation installationOf(const PortalContext& context) {
     return {context.config.filePath(), context.config, QString(), context.InstallFolder};
+}
+
+QString supportReportMadeText(const QString& zipPath) {
+    return QStringLiteral("지원 보고서를 만들었습니다. 이 파일을 상담 직원에게 보내 주십시오.\r\n"
+                          "The support report is ready. Please send this file to support:\r\n") +
+           QDir::toNativeSeparators(zipPath);
+}
+
+QString supportReportFailedText(const QString& zipPath, const QString& error) {
+    return QStringLiteral("지원 보고서를 저장하지 못했습니다.\r\n"
+                          "The support report could not be saved:\r\n") +
+           QDir::toNativeSeparators(zipPath) + QStringLiteral("\r\n") + error;
+}
+
+void makeSupportReport(PortalContext& context, const ReportPlaces& places) {
+    WaitCursor hourglass;
+    // The window thread keeps only what the report needs: the portal's
+    // values stay untouched while the report is written.
+    std::future<SupportReport> answer =
+        askLastingThread([installation = installationOf(context), &store = context.settings.store(),
+                          places, now = context.services.clock.now()] {
+            return writeSupportReport(installation, store, places, now);
+        });
+    runEventsUntil([&answer] {
+        return answer.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+    });
+    const SupportReport report = answer.get();
+    hourglass.release();
+    if (!report.error.isEmpty()) {
+        context.services.messages.show(supportReportFailedText(report.zipPath, report.error),
+                                       kSupportReportTitle, Icon::Critical);
+        return;
+    }
+    context.services.starter.showInFolder(report.zipPath);
+    context.services.messages.show(supportReportMadeText(report.zipPath), kSupportReportTitle,
+                                   Icon::Information);
 }
 
 } // namespace zentrova::portal::diagnose

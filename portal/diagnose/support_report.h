@@ -23,8 +23,8 @@ struct ReportPlaces {
 };
 
 struct SupportReport {
-    QString zipPath;  // the archive written; empty when it could not be
-    QString error;    // why not
+    QString zipPath;  // the archive
+    QString error;    // why it could not be written; empty when it was
     int exitCode = 0; // the checks' result, as --diagnose gives it
 };
 
@@ -43,5 +43,14 @@ SupportReport writeSupportReport(const Installation& installation, platform::Set
 
 // What the check looks at in the running portal.
 Installation installationOf(const PortalContext& context);
+
+// The help menu's support report: written on a thread of its own under the
+// hourglass while the windows go on painting, then its folder is shown and
+// the user told where it lies, or why it could not be written.
+void makeSupportReport(PortalContext& context, const ReportPlaces& places);
+
+// What the user is told, in Korean and English.
+QString supportReportMadeText(const QString& zipPath);
+QString supportReportFailedText(const QString& zipPath, const QString& error);
 
 } // namespace zentrova::portal::diagnose

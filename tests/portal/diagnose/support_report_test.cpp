@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <gtest/gtest.h>
 
 using namespace zentrova;
@@ -155,6 +156,6 @@ TEST(SupportReport, ADesktopThatCannotBeWrittenIsNamedAndLeavesNoFile) {
     // A file where the desktop folder should be.
     pc.places.targetFolder = pc.portal.folder.write(QStringLiteral("not-a-folder"), "x");
     const SupportReport report = pc.write();
-    EXPECT_TRUE(report.zipPath.isEmpty());
     EXPECT_FALSE(report.error.isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(report.zipPath));
 }
