@@ -314,6 +314,7 @@ void tourHelp(portal::screens::HelpMenu& help) {
     pause(200);
     save(help, QStringLiteral("help-menu"));
     press(help.picMenu[6]); // the server's version, photographed as a message
+    press(help.picSupport); // the support report, into the tour's folder; its message photographed
     press(help.picMenu[4]); // the audio check
 }
 
@@ -397,6 +398,9 @@ void onScreen(portal::ScreenId, QDialog& screen) {
 
 int main(int argc, char** argv) {
     QDir().mkpath(courseOutput());
+    // The support report goes beside the pictures, not onto a desktop.
+    if (qEnvironmentVariableIsEmpty("ZENTROVA_DESKTOP_DIR"))
+        qputenv("ZENTROVA_DESKTOP_DIR", QDir(tourFolder()).absolutePath().toLocal8Bit());
     qputenv("ZENTROVA_SAMPLE_COURSE_OUTPUT", courseOutput().toLocal8Bit());
     TourMessages messages;
     portal::app::PortalHooks hooks;

@@ -75,18 +75,20 @@ QString masked(QString text, const QStringList& passwords, const QString& home) 
     return text;
 }
 
-// Each key of the three applications, as "application\section\key=value";
-// maskSecrets hides the Password keys' values whatever their length.
+// Each key of the three applications, as "application\section\key=value",
+// or "... (not set)" without an equals sign: maskSecrets then hides only a
+// Password key that holds a value, whatever its length.
 QString settingsStoreText(const platform::SettingsStore& store) {
     QStringList lines;
     for (const SettingKey& key : keys::Every) {
         const QString value =
             store.ReadSetting(QLatin1String(key.application), QLatin1String(kGeneralInformation),
                               QLatin1String(key.key));
-        lines << QStringLiteral("%1\\%2\\%3=%4")
-                     .arg(QLatin1String(key.application), QLatin1String(kGeneralInformation),
-                          QLatin1String(key.key),
-                          value.isNull() ? QStringLiteral("(not set)") : value);
+        const QString name = QStringLiteral("%1\\%2\\%3")
+                                 .arg(QLatin1String(key.application),
+                                      QLatin1String(kGeneralInformation), QLatin1String(key.key));
+        lines << (value.isNull() ? name + QStringLiteral(" (not set)")
+                                 : name + QLatin1Char('=') + value);
     }
     return lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
 }

@@ -112,7 +112,7 @@ TEST(SupportReport, HoldsTheReportLogsAndSettingsWithNoPasswordOrHomeFolder) {
     for (const char* line : {"Brevanta\\General Information\\UserID=kim\r\n",
                              "Brevanta\\General Information\\Password=****\r\n",
                              "Corvane2013\\General Information\\Password=****\r\n",
-                             "KestraUser\\General Information\\AcademyType=(not set)\r\n"})
+                             "KestraUser\\General Information\\AcademyType (not set)\r\n"})
         EXPECT_TRUE(settings.contains(QLatin1String(line))) << line << "\n"
                                                             << settings.toStdString();
     const QString& portalLog = files.at(QStringLiteral("logs/Zentrova_2022_2.log"));
