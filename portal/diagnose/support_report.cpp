@@ -119,10 +119,6 @@ SupportReport writeSupportReport(const Installation& installation, platform::Set
     SupportReport result{path, QString(), checked.exitCode};
     QDir().mkpath(places.targetFolder);
     QSaveFile out(path);
-    if (!out.open(QIODevice::WriteOnly)) {
-        result.error = out.errorString();
-        return result;
-    }
     ZipWriter zip(out);
     const auto add = [&](const QString& name, const QString& text, const QDateTime& modified) {
         return zip.add(name, masked(text, passwords, places.homeFolder).toUtf8(), modified);
@@ -140,7 +136,7 @@ SupportReport writeSupportReport(const Installation& installation, platform::Set
         }
         return true;
     };
-    if (!add(QStringLiteral("report.txt"), checked.text, now) ||
+    if (!out.open(QIODevice::WriteOnly) || !add(QStringLiteral("report.txt"), checked.text, now) ||
         !add(QStringLiteral("settings-store.txt"), settings, now) || !addLogs() || !zip.finish() ||
         !out.commit()) {
         result.error = zip.error().isEmpty() ? out.errorString() : zip.error();
@@ -169,8 +165,8 @@ QString supportReportFailedText(const QString& zipPath, const QString& error) {
 
 void makeSupportReport(PortalContext& context, const ReportPlaces& places) {
     WaitCursor hourglass;
-    // The window thread keeps only what the report needs: the portal's
-    // values stay untouched while the report is written.
+    // The report's thread gets copies of the portal's values; only the
+    // settings store is shared, which the menu, taking no input, leaves alone.
     std::future<SupportReport> answer =
         askLastingThread([installation = installationOf(context), &store = context.settings.store(),
                           places, now = context.services.clock.now()] {
