@@ -1,6 +1,7 @@
 #include "common/core/activity_log.h"
 #include "common/core/command_line.h"
 #include "common/core/program_end.h"
+#include "common/core/program_names.h"
 #include "common/core/program_starter.h"
 #include "common/localdb/access_reading.h"
 #include "common/platform/settings_store.h"
@@ -19,7 +20,7 @@ using namespace zentrova;
 
 namespace {
 
-const QString kProgramName = QStringLiteral("Zentrova_2022");
+const QString kProgramName = programs::Launcher;
 const QString kDescription =
     QStringLiteral("Checks the installed Zentrova portal against the server, offers its "
                    "patch or download page when needed, then starts it.");

@@ -39,6 +39,7 @@ struct QuietServices final : MessageBoxes, ProgramEnd, ProgramStarter, portal::N
     bool askYesNo(const QString&, const QString&, Icon) override { return false; }
     void end() override {}
     bool start(const QString&) override { return true; }
+    bool showInFolder(const QString&) override { return true; }
     void showNext(portal::ScreenId) override {}
     void showOnTop(portal::ScreenId) override {}
     SystemClock clock;

@@ -149,6 +149,7 @@ public:
         processNs.push_back(elapsedNs.back() - before);
         return started;
     }
+    bool showInFolder(const QString& hostPath) override { return real_.showInFolder(hostPath); }
     QElapsedTimer sinceClick;
     std::vector<qint64> elapsedNs;
     std::vector<qint64> processNs; // the operating system's part

@@ -29,10 +29,6 @@ QString joined(const QStringList& lines) {
     return lines.join(QLatin1Char('\n'));
 }
 
-bool isPasswordKey(const QString& key) {
-    return key.contains(QLatin1String("password")) || key.endsWith(QLatin1String("/pwd"));
-}
-
 // A registered name, or (for drivers given by their library) a file.
 bool isRegistered(const QString& driver, const QStringList& registered) {
     return registered.contains(driver, Qt::CaseInsensitive) || QFileInfo(driver).isFile();
@@ -101,7 +97,8 @@ Outcome settingsCheck(const DeploymentConfig& config, const QStringList& connect
     QStringList lines;
     for (const QString& key : config.keys())
         lines << key + QLatin1Char('=') +
-                     (isPasswordKey(key) ? QStringLiteral("****") : maskSecrets(config.text(key)));
+                     (isPasswordSetting(key) ? QStringLiteral("****")
+                                             : maskSecrets(config.text(key)));
     for (const QString& setting : connectionSettings) {
         try {
             db::ConnectionString::parse(config.text(setting), setting);
@@ -207,7 +204,7 @@ std::chrono::milliseconds serverLimit(const db::DriverSettings& driver) {
     return std::chrono::seconds(login) + std::chrono::seconds(4);
 }
 
-int runAndReport(std::vector<Check> checks, QTextStream& out) {
+CheckReport runAndLog(std::vector<Check> checks) {
     curl_global_init(CURL_GLOBAL_DEFAULT); // before the checks' threads use it
     const std::vector<Result> results = runAll(std::move(checks));
     const QString text = report(
@@ -215,12 +212,17 @@ int runAndReport(std::vector<Check> checks, QTextStream& out) {
             .arg(QCoreApplication::applicationName(), QCoreApplication::applicationVersion(),
                  QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))),
         results);
-    out << text;
-    out.flush();
     // Line by line: a masked value runs to the end of its text.
     for (const QString& line : text.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
         activity_log::note(line);
-    return exitCodeOf(results);
+    return {text, exitCodeOf(results)};
+}
+
+int runAndReport(std::vector<Check> checks, QTextStream& out) {
+    const CheckReport checked = runAndLog(std::move(checks));
+    out << checked.text;
+    out.flush();
+    return checked.exitCode;
 }
 
 } // namespace zentrova::checks

@@ -76,8 +76,14 @@ inline constexpr std::chrono::milliseconds kLocalLimit{5000};
 // a few seconds.
 std::chrono::milliseconds serverLimit(const db::DriverSettings& driver);
 
-// Runs the checks, writes the report to out and to the log, and gives the
+// Runs the checks and gives the report, which also goes to the log, and the
 // exit code.
+struct CheckReport {
+    QString text;
+    int exitCode = 0;
+};
+CheckReport runAndLog(std::vector<Check> checks);
+// The same, with the report written to out.
 int runAndReport(std::vector<Check> checks, QTextStream& out);
 
 } // namespace zentrova::checks

@@ -124,12 +124,24 @@ void openFile(const QString& path) {
         log.previous = previous;
 }
 
+QString folder() {
+    const QString chosen = qEnvironmentVariable("ZENTROVA_LOG_DIR");
+    return !chosen.isEmpty()
+               ? chosen
+               : QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+                     QStringLiteral("/Zentrova");
+}
+
+QStringList fileNames(const QString& programName) {
+    const QString current = programName + QStringLiteral(".log");
+    QStringList all{current};
+    for (int n = 1; n < Rotation().keepFiles; ++n)
+        all << QFileInfo(olderFile(current, n)).fileName();
+    return all;
+}
+
 void open(const QString& programName) {
-    QString folder = qEnvironmentVariable("ZENTROVA_LOG_DIR");
-    if (folder.isEmpty())
-        folder = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
-                 QStringLiteral("/Zentrova");
-    openFile(QDir(folder).filePath(programName + QStringLiteral(".log")));
+    openFile(QDir(folder()).filePath(fileNames(programName).first()));
 }
 
 void close() {

@@ -2,6 +2,7 @@
 
 #include <QLoggingCategory>
 #include <QString>
+#include <QStringList>
 
 namespace zentrova {
 
@@ -26,8 +27,13 @@ Q_DECLARE_LOGGING_CATEGORY(lcSecrets)
 // <program>.log, then .1.log and .2.log, a few MiB each.
 namespace activity_log {
 
-// Starts writing to <folder>/<program>.log, where folder is
-// ZENTROVA_LOG_DIR or the user's data folder, by taking over Qt's message
+// The folder of every program's log: ZENTROVA_LOG_DIR, or the user's data
+// folder.
+QString folder();
+// The names of a program's log files in that folder, newest first:
+// <program>.log, <program>.1.log and <program>.2.log.
+QStringList fileNames(const QString& programName);
+// Starts writing to <folder>/<program>.log by taking over Qt's message
 // handler. Until then nothing is written.
 void open(const QString& programName);
 void openFile(const QString& path);

@@ -13,7 +13,10 @@ DeploymentConfig DeploymentConfig::load(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw Error(FailureKind::Settings, QStringLiteral("cannot read the settings file ") + path);
-    return fromText(QString::fromUtf8(file.readAll()), QFileInfo(path).absolutePath());
+    DeploymentConfig config =
+        fromText(QString::fromUtf8(file.readAll()), QFileInfo(path).absolutePath());
+    config.filePath_ = QFileInfo(path).absoluteFilePath();
+    return config;
 }
 
 DeploymentConfig DeploymentConfig::fromText(const QString& text, const QString& baseFolder) {

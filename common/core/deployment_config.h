@@ -36,10 +36,13 @@ public:
     platform::DrivePaths drivePaths() const;
 
     const QString& baseFolder() const { return baseFolder_; }
+    // The file the settings were read from; empty for settings given as text.
+    const QString& filePath() const { return filePath_; }
 
 private:
     QMap<QString, QString> values_; // lower-case "section/key" -> value
     QString baseFolder_;
+    QString filePath_;
 };
 
 } // namespace zentrova

@@ -21,12 +21,21 @@ void runOnLastingWorker(std::function<void()> work);
 // the first time took (only those still held by work that never came back).
 void runOnLastingThread(std::function<void()> work);
 
-// The same, with the work's answer (or its exception) in a future.
-template <class Work> std::future<std::invoke_result_t<Work>> askLastingWorker(Work work) {
+// Either, with the work's answer (or its exception) in a future.
+template <class Work>
+std::future<std::invoke_result_t<Work>> askLasting(void (*run)(std::function<void()>), Work work) {
     auto task = std::make_shared<std::packaged_task<std::invoke_result_t<Work>()>>(std::move(work));
     auto answer = task->get_future();
-    runOnLastingWorker([task] { (*task)(); });
+    run([task] { (*task)(); });
     return answer;
+}
+
+template <class Work> std::future<std::invoke_result_t<Work>> askLastingWorker(Work work) {
+    return askLasting(&runOnLastingWorker, std::move(work));
+}
+
+template <class Work> std::future<std::invoke_result_t<Work>> askLastingThread(Work work) {
+    return askLasting(&runOnLastingThread, std::move(work));
 }
 
 } // namespace zentrova

@@ -19,4 +19,9 @@ QString maskSecrets(QString text, const QString& password) {
     return hidePassword(text, password);
 }
 
+bool isPasswordSetting(const QString& key) {
+    return key.contains(QLatin1String("password"), Qt::CaseInsensitive) ||
+           key.endsWith(QLatin1String("/pwd"), Qt::CaseInsensitive);
+}
+
 } // namespace zentrova

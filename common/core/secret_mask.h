@@ -14,4 +14,8 @@ QString hidePassword(QString text, const QString& password);
 // driver or a setting wrote.
 QString maskSecrets(QString text, const QString& password = {});
 
+// Whether a deployment setting ("section/key", in any letter case) holds a
+// password: its key names one ("Password", "FtpPassword", "PWD").
+bool isPasswordSetting(const QString& key);
+
 } // namespace zentrova

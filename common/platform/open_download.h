@@ -10,4 +10,9 @@ namespace zentrova::platform {
 // user starts it. False when nothing could be started.
 bool openDownloadedFile(const QString& hostPath);
 
+// Opens the folder holding the file with the desktop's file manager (on
+// Windows, Explorer with the file selected), without waiting. False when
+// nothing could be started.
+bool showInFolder(const QString& hostPath);
+
 } // namespace zentrova::platform

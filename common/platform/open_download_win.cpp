@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QProcess>
 #include <shellapi.h>
 
 namespace zentrova::platform {
@@ -16,6 +17,19 @@ bool openDownloadedFile(const QString& hostPath) {
                       reinterpret_cast<LPCWSTR>(folder.utf16()), SW_SHOWNORMAL);
     // Values above 32 mean success.
     return reinterpret_cast<INT_PTR>(result) > 32;
+}
+
+bool showInFolder(const QString& hostPath) {
+    const QFileInfo file(hostPath);
+    if (!file.exists())
+        return false;
+    // Explorer reads "/select," and the quoted path as one argument, which
+    // Qt's own quoting of arguments would split.
+    QProcess explorer;
+    explorer.setProgram(QStringLiteral("explorer.exe"));
+    explorer.setNativeArguments(
+        QStringLiteral("/select,\"%1\"").arg(QDir::toNativeSeparators(file.absoluteFilePath())));
+    return explorer.startDetached();
 }
 
 } // namespace zentrova::platform

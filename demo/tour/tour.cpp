@@ -1,6 +1,7 @@
 // Walks through the demo portal as a user would and saves a picture of
 // every screen and message it meets, for people without a display.
 // The folder for the pictures is ZENTROVA_TOUR_DIR.
+#include "common/core/program_names.h"
 #include "common/ui/backdrop.h"
 #include "common/ui/picture_button.h"
 #include "common/ui/qt_message_boxes.h"
@@ -91,8 +92,7 @@ private:
                                          : icon == Icon::Information ? QMessageBox::Information
                                          : icon == Icon::None        ? QMessageBox::NoIcon
                                                                      : QMessageBox::Critical;
-        QMessageBox box(qtIcon, title.isEmpty() ? QStringLiteral("Zentrova_2022_2") : title, text,
-                        buttons);
+        QMessageBox box(qtIcon, title.isEmpty() ? QString(programs::Portal) : title, text, buttons);
         box.show();
         pause(300);
         save(box, QStringLiteral("message-") + slug(title.isEmpty() ? text : title));
@@ -314,6 +314,7 @@ void tourHelp(portal::screens::HelpMenu& help) {
     pause(200);
     save(help, QStringLiteral("help-menu"));
     press(help.picMenu[6]); // the server's version, photographed as a message
+    press(help.picSupport); // the support report, into the tour's folder; its message photographed
     press(help.picMenu[4]); // the audio check
 }
 
@@ -397,6 +398,9 @@ void onScreen(portal::ScreenId, QDialog& screen) {
 
 int main(int argc, char** argv) {
     QDir().mkpath(courseOutput());
+    // The support report goes beside the pictures, not onto a desktop.
+    if (qEnvironmentVariableIsEmpty("ZENTROVA_DESKTOP_DIR"))
+        qputenv("ZENTROVA_DESKTOP_DIR", QDir(tourFolder()).absolutePath().toLocal8Bit());
     qputenv("ZENTROVA_SAMPLE_COURSE_OUTPUT", courseOutput().toLocal8Bit());
     TourMessages messages;
     portal::app::PortalHooks hooks;

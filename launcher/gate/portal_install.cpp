@@ -2,6 +2,7 @@
 
 #include "common/core/failure.h"
 #include "common/core/file_check.h"
+#include "common/core/program_names.h"
 #include "common/localdb/local_database.h"
 #include "common/localdb/version_file.h"
 
@@ -9,7 +10,7 @@ namespace zentrova::launcher::gate {
 namespace {
 
 const QString kPortalFolder = QStringLiteral("c:\\Meridan\\Zentrova_Main\\");
-const QString kPortalExecutable = QStringLiteral("Zentrova_2022_2.exe");
+const QString kPortalExecutable = programs::Portal + QStringLiteral(".exe");
 const QString kVersionFile = QStringLiteral("pVersion_2014.mdb");
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "common/core/command_line.h"
 #include "common/core/failure.h"
 #include "common/core/program_end.h"
+#include "common/core/program_names.h"
 #include "common/core/program_starter.h"
 #include "common/core/vendor_pages.h"
 #include "common/localdb/access_reading.h"
@@ -26,7 +27,7 @@
 namespace zentrova::portal::app {
 namespace {
 
-const QString kProgramName = QStringLiteral("Zentrova_2022_2");
+const QString kProgramName = programs::Portal;
 const QString kDescription =
     QStringLiteral("The Zentrova academy portal: login, courses and updates.");
 

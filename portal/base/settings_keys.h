@@ -37,5 +37,13 @@ inline constexpr SettingKey ScreenTheme{"Brevanta", "ZTV_Screen"};
 inline constexpr SettingKey KestraUserID{"KestraUser", "UserID"};
 inline constexpr SettingKey KestraAcademyType{"KestraUser", "AcademyType"};
 
+// Every key above, as the support report lists them.
+inline constexpr SettingKey Every[] = {
+    CorvaneServer,    CorvaneServerNo,   CorvaneSystem,       TutorCom,        CctvOn,
+    CorvaneUserID,    CorvaneAcademyNo,  CorvaneAcademyType,  CorvanePassword, BrevantaUserID,
+    BrevantaUserName, BrevantaPassword,  BrevantaAcademyType, UpdateGo,        ScreenTheme,
+    KestraUserID,     KestraAcademyType,
+};
+
 } // namespace keys
 } // namespace zentrova::portal

@@ -1,10 +1,12 @@
 #include "portal/screens/help_menu.h"
 
 #include "common/core/vendor_pages.h"
+#include "common/ui/input_pause.h"
 #include "common/ui/picture_button.h"
 #include "portal/base/logout.h"
 #include "portal/catalog/launch.h"
 #include "portal/catalog/server_version_message.h"
+#include "portal/diagnose/support_report.h"
 
 #include <QLabel>
 #include <algorithm>
@@ -74,6 +76,7 @@ void HelpMenu::build() {
     PicExit = addPictureButton(880, 20, picture(QStringLiteral("m_exit1.jpg")),
                                picture(QStringLiteral("m_exit2.jpg")));
     addTexts();
+    addSupportReport();
 
     connect(picMenu[0], &ui::PictureButton::clicked, this, [this] {
         catalog::showDownloadPage(context_,
@@ -123,12 +126,35 @@ void HelpMenu::addTexts() {
     }
 }
 
+// Beside the audio check, below its text: the picture, its caption under it
+// as the other pictures have, and what it does to its left.
+void HelpMenu::addSupportReport() {
+    picSupport = addPictureButton(800, 300, QStringLiteral(":/menu/support1.png"),
+                                  QStringLiteral(":/menu/support2.png"));
+    const QRect place = picSupport->geometry();
+    lblSupport = makeText(this, QStringLiteral("Support Report"),
+                          QRect(place.left(), place.bottom() + 5, 180, 24), 16);
+    lblSupport->setWordWrap(false);
+    makeText(this,
+             QStringLiteral("문제가 계속되면 오른쪽 버튼을 클릭하십시오. 바탕 화면에 저장되는 "
+                            "보고서를 상담 직원에게 보내 주십시오"),
+             QRect(560, place.top() + 12, place.left() - 20 - 560, place.height() - 12), 14);
+    connect(picSupport, &ui::PictureButton::clicked, this, &HelpMenu::makeSupportReport);
+}
+
+void HelpMenu::makeSupportReport() {
+    // The report takes up to the checks' time limits; a click meanwhile
+    // must not start a second one.
+    const ui::InputPause paused(this);
+    diagnose::makeSupportReport(context_, diagnose::ReportPlaces::ofThisUser());
+}
+
 void HelpMenu::connectHover() {
     hover_ = ui::HoverSwap(
-        {picMenu[0], picMenu[3], picMenu[4], picMenu[5], picMenu[6], picBack, PicExit});
+        {picMenu[0], picMenu[3], picMenu[4], picMenu[5], picMenu[6], picBack, PicExit, picSupport});
     connect(this, &ui::Screen::backgroundHovered, this, [this] { hover_.overBackground(); });
     for (ui::PictureButton* button :
-         {picMenu[0], picMenu[3], picMenu[4], picMenu[5], picMenu[6], picBack, PicExit})
+         {picMenu[0], picMenu[3], picMenu[4], picMenu[5], picMenu[6], picBack, PicExit, picSupport})
         connect(button, &ui::PictureButton::hovered, this,
                 [this, button] { hover_.overGuarded(button); });
 }

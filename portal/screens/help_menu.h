@@ -14,8 +14,8 @@ namespace zentrova::portal::screens {
 
 // The reinstall and help menu (frmInstall_New), reached from the login
 // screen: reinstall pages of the main learning program and the manager
-// program, the audio check, the vendor's home page and the server's
-// version of the test product.
+// program, the audio check, the vendor's home page, the server's version of
+// the test product, and the support report for the vendor's support staff.
 class HelpMenu final : public ui::Screen {
     Q_OBJECT
 public:
@@ -26,12 +26,17 @@ public:
     QLabel* lblCaption[7] = {};
     ui::PictureButton* picBack = nullptr;
     ui::PictureButton* PicExit = nullptr;
+    // The support report: its pictures come with the program.
+    ui::PictureButton* picSupport = nullptr;
+    QLabel* lblSupport = nullptr;
 
     ui::HoverSwap& hover() { return hover_; }
 
 private:
     void build();
     void addTexts();
+    void addSupportReport();
+    void makeSupportReport();
     void connectHover();
     void handOver(ScreenId next);
     void exitPortal();

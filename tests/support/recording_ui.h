@@ -56,16 +56,21 @@ private:
     QDateTime at_;
 };
 
-// Records every start. It starts nothing unless given a real starter to pass
-// the start on to; without one it succeeds when the file is there, as a
-// real start would.
+// Records every start and every folder shown. It starts nothing unless given
+// a real starter to pass the start on to; without one it succeeds when the
+// file is there, as a real start would.
 class RecordingStarter final : public ProgramStarter {
 public:
     bool start(const QString& hostPath) override {
         started.push_back(hostPath);
         return real ? real->start(hostPath) : QFileInfo(hostPath).isFile();
     }
+    bool showInFolder(const QString& hostPath) override {
+        shownInFolder.push_back(hostPath);
+        return QFileInfo(hostPath).isFile();
+    }
     std::vector<QString> started;
+    std::vector<QString> shownInFolder;
     ProgramStarter* real = nullptr;
 };
 

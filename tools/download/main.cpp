@@ -2,6 +2,7 @@
 #include "common/core/deployment_config.h"
 #include "common/core/failure.h"
 #include "common/core/notice_boxes.h"
+#include "common/core/program_names.h"
 #include "common/localdb/access_reading.h"
 #include "tools/download/download_batch.h"
 #include "tools/download/download_tool_window.h"
@@ -22,9 +23,8 @@ using namespace zentrova;
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     ftp::installToolPointer();
-    const ProgramOptions options =
-        beginProgram(app, QStringLiteral("Fennimo_2016_Down"),
-                     QStringLiteral("Downloads the listed picture files by FTP."));
+    const ProgramOptions options = beginProgram(
+        app, programs::Download, QStringLiteral("Downloads the listed picture files by FTP."));
 
     NoticeBoxes messages(QCoreApplication::applicationName());
     std::unique_ptr<ftp::DownloadClient> client;

@@ -1,6 +1,7 @@
 #include "common/core/command_line.h"
 #include "common/core/deployment_config.h"
 #include "common/core/notice_boxes.h"
+#include "common/core/program_names.h"
 #include "common/localdb/access_reading.h"
 #include "tools/ftp/batch_window.h"
 #include "tools/ftp/delete_client.h"
@@ -20,9 +21,8 @@ using namespace zentrova;
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     ftp::installToolPointer();
-    const ProgramOptions options =
-        beginProgram(app, QStringLiteral("Swepto_2016"),
-                     QStringLiteral("Deletes the listed files on the FTP server."));
+    const ProgramOptions options = beginProgram(
+        app, programs::Remove, QStringLiteral("Deletes the listed files on the FTP server."));
 
     NoticeBoxes messages(QCoreApplication::applicationName());
     std::unique_ptr<ftp::DeleteClient> client;

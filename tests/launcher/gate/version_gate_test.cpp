@@ -26,6 +26,7 @@ public:
         ++tries;
         return false;
     }
+    bool showInFolder(const QString&) override { return false; }
     int tries = 0;
 };
 

@@ -2,14 +2,21 @@
 #include "common/ui/picture_button.h"
 #include "portal/app/screen_flow.h"
 #include "portal/catalog/course_table.h"
+#include "portal/diagnose/support_report.h"
 #include "portal/screens/help_menu.h"
 #include "portal/screens/login_screen.h"
 #include "portal/screens/update_manager.h"
 #include "tests/portal/support/portal_fixture.h"
 #include "tests/support/mouse.h"
+#include "tests/support/zip_check.h"
 
+#include <QApplication>
+#include <QDir>
 #include <QLabel>
+#include <QLockFile>
+#include <QProcess>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 using namespace zentrova;
@@ -67,6 +74,103 @@ TEST(HelpMenu, EachItemOpensItsPageOrScreen) {
     EXPECT_TRUE(menu.picMenu[6]->shownPath().endsWith(QStringLiteral("button/server2.jpg")));
     test::moveMouseOver(&menu);
     EXPECT_TRUE(menu.picMenu[6]->shownPath().endsWith(QStringLiteral("button/server1.jpg")));
+}
+
+// The support report: made under the hourglass while the menu goes on
+// running and takes no clicks, then shown in its folder and told; made again
+// in the same portal, it works the same way.
+TEST(HelpMenu, TheSupportReportIsMadeShownAndToldEachTime) {
+    ZENTROVA_SKIP_WITHOUT_ZIP_READERS();
+    PortalFixture portal;
+    const QString desktop = portal.folder.file(QStringLiteral("Desktop/"));
+    test::ScopedEnv desktopFolder("ZENTROVA_DESKTOP_DIR", desktop);
+    test::ScopedEnv logFolder("ZENTROVA_LOG_DIR", portal.folder.file(QStringLiteral("logs/")));
+    const QString zip = QDir(desktop).filePath(QStringLiteral("Zentrova-support-2026-12-15.zip"));
+    screens::HelpMenu menu(portal.context());
+    EXPECT_EQ(menu.lblSupport->text(), QStringLiteral("Support Report"));
+
+    for (std::size_t run = 1; run <= 2; ++run) {
+        SCOPED_TRACE(run);
+        // The settings store check waits for this lock, so the report is
+        // still being made when the menu's events run.
+        auto held = std::make_unique<QLockFile>(portal.settingsFile() + QStringLiteral(".lock"));
+        ASSERT_TRUE(held->tryLock(0));
+        bool hourglass = false;
+        QTimer::singleShot(0, &menu, [&] {
+            const QCursor* pointer = QApplication::overrideCursor();
+            hourglass = pointer && pointer->shape() == Qt::WaitCursor;
+            QTest::mouseClick(menu.picSupport, Qt::LeftButton); // no second report inside
+            held.reset();
+        });
+        QTest::mouseClick(menu.picSupport, Qt::LeftButton);
+        EXPECT_TRUE(hourglass);
+        EXPECT_EQ(held, nullptr); // the menu's events ran while the report was made
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+        ASSERT_EQ(portal.starter.shownInFolder.size(), run);
+        EXPECT_EQ(portal.starter.shownInFolder.back(), zip);
+        ASSERT_EQ(portal.messages.boxes.size(), run);
+        EXPECT_EQ(portal.messages.boxes.back().text, diagnose::supportReportMadeText(zip));
+        EXPECT_EQ(portal.messages.boxes.back().title, QStringLiteral("Support Report"));
+        EXPECT_EQ(portal.messages.boxes.back().icon, Icon::Information);
+        EXPECT_EQ(menu.result(), 0); // the menu stays
+    }
+    const test::Unzipped unzipped =
+        test::unzipWithPython(zip, portal.folder.file(QStringLiteral("unpacked/")));
+    EXPECT_TRUE(unzipped.ok) << unzipped.error.toStdString();
+    EXPECT_TRUE(portal.downloads.addresses.empty());
+    EXPECT_TRUE(portal.navigator.shown.empty());
+}
+
+TEST(HelpMenu, ASupportReportThatCannotBeSavedIsToldAndNoFolderOpens) {
+    PortalFixture portal;
+    // A file where the desktop folder should be.
+    const QString desktop = portal.folder.write(QStringLiteral("Desktop"), "not a folder");
+    test::ScopedEnv desktopFolder("ZENTROVA_DESKTOP_DIR", desktop);
+    test::ScopedEnv logFolder("ZENTROVA_LOG_DIR", portal.folder.file(QStringLiteral("logs/")));
+    screens::HelpMenu menu(portal.context());
+    QTest::mouseClick(menu.picSupport, Qt::LeftButton);
+    EXPECT_TRUE(portal.starter.shownInFolder.empty());
+    ASSERT_EQ(portal.messages.boxes.size(), 1u);
+    EXPECT_TRUE(portal.messages.boxes[0].text.startsWith(
+        QStringLiteral("지원 보고서를 저장하지 못했습니다.\r\nThe support report could not be "
+                       "saved:\r\n") +
+        QDir::toNativeSeparators(desktop)))
+        << portal.messages.boxes[0].text.toStdString();
+    EXPECT_EQ(portal.messages.boxes[0].icon, Icon::Critical);
+}
+
+// With the demo's pictures, the support report's picture, caption and text
+// stand clear of every control and text the menu had before.
+TEST(HelpMenu, TheSupportReportStandsClearOfTheOtherControls) {
+#ifndef ZENTROVA_DEMO_ASSETS
+    GTEST_SKIP() << "this build draws no demo pictures";
+#else
+    PortalFixture portal;
+    QProcess draw;
+    draw.start(QStringLiteral(ZENTROVA_DEMO_ASSETS), {portal.context().InstallFolder});
+    ASSERT_TRUE(draw.waitForFinished(60000));
+    ASSERT_EQ(draw.exitCode(), 0) << draw.readAllStandardError().toStdString();
+    screens::HelpMenu menu(portal.context());
+    ASSERT_EQ(menu.picMenu[0]->size(), QSize(180, 140)); // the demo's pictures are shown
+    EXPECT_EQ(menu.picSupport->size(), QSize(120, 90));
+
+    const QList<QWidget*> ours{menu.picSupport, menu.lblSupport};
+    std::vector<QWidget*> added(ours.begin(), ours.end());
+    for (QLabel* label : menu.findChildren<QLabel*>(Qt::FindDirectChildrenOnly))
+        if (label->text().startsWith(QStringLiteral("문제가 계속되면")))
+            added.push_back(label);
+    ASSERT_EQ(added.size(), 3u);
+    for (QWidget* one : added) {
+        EXPECT_TRUE(menu.rect().contains(one->geometry())) << one->geometry().x();
+        for (QWidget* other : menu.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            if (std::find(added.begin(), added.end(), other) != added.end())
+                continue;
+            EXPECT_FALSE(one->geometry().intersects(other->geometry()))
+                << qPrintable(one->objectName()) << " at " << one->x() << "," << one->y()
+                << " meets a control at " << other->x() << "," << other->y();
+        }
+    }
+#endif
 }
 
 TEST(HelpMenu, AVendorSiteThatIsNotAWebAddressIsToldAndOpensNoWindow) {

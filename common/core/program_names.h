@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QLatin1String>
+
+namespace zentrova::programs {
+
+// The four programs by the names their executables, INI files and logs
+// carry (<name>.ini beside the program, <name>.log in the log folder).
+inline constexpr QLatin1String Portal("Zentrova_2022_2");
+inline constexpr QLatin1String Launcher("Zentrova_2022");
+inline constexpr QLatin1String Download("Fennimo_2016_Down");
+inline constexpr QLatin1String Remove("Swepto_2016");
+
+inline constexpr QLatin1String All[] = {Portal, Launcher, Download, Remove};
+
+} // namespace zentrova::programs
