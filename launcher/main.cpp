@@ -25,8 +25,9 @@ const QString kDescription =
     QStringLiteral("Checks the installed Zentrova portal against the server, offers its "
                    "patch or download page when needed, then starts it.");
 
-// The check of this PC, without windows: the report goes to the console.
-[[noreturn]] void runDiagnosis(int argc, char** argv) {
+// The check of this PC, --help and --version, without windows: the answer goes
+// to the console.
+[[noreturn]] void runWithoutWindows(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const ProgramOptions options = beginProgram(app, kProgramName, kDescription, true);
     auto store = platform::SettingsStore::openUserStore();
@@ -38,8 +39,8 @@ const QString kDescription =
 } // namespace
 
 int main(int argc, char** argv) {
-    if (asksForDiagnosis(argc, argv))
-        runDiagnosis(argc, argv);
+    if (needsNoWindow(argc, argv))
+        runWithoutWindows(argc, argv);
     QApplication app(argc, argv);
     ui::installWaitPointer();
     const ProgramOptions options = beginProgram(app, kProgramName, kDescription, true);

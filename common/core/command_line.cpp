@@ -8,6 +8,8 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <cstdio>
+#include <cstdlib>
 
 namespace zentrova {
 
@@ -25,12 +27,20 @@ void applyLogRulesOf(const QString& configPath) {
     }
 }
 
+[[noreturn]] void endWithText(std::FILE* stream, const QString& text, int exitCode) {
+    std::fputs(text.toLocal8Bit().constData(), stream);
+    std::fflush(stream);
+    std::exit(exitCode);
+}
+
 } // namespace
 
-bool asksForDiagnosis(int argc, char** argv) {
+bool needsNoWindow(int argc, char** argv) {
+    static const char* const windowless[] = {"--diagnose", "--help", "-h", "-?", "--version", "-v"};
     for (int i = 1; i < argc; ++i)
-        if (qstrcmp(argv[i], "--diagnose") == 0)
-            return true;
+        for (const char* option : windowless)
+            if (qstrcmp(argv[i], option) == 0)
+                return true;
     return false;
 }
 
@@ -40,8 +50,8 @@ ProgramOptions beginProgram(const QCoreApplication& app, const QString& name,
     QCoreApplication::setApplicationVersion(QStringLiteral(ZENTROVA_VERSION));
     QCommandLineParser parser;
     parser.setApplicationDescription(description);
-    parser.addHelpOption();
-    parser.addVersionOption();
+    const QCommandLineOption help = parser.addHelpOption();
+    const QCommandLineOption version = parser.addVersionOption();
     const QCommandLineOption config(QStringLiteral("config"),
                                     QStringLiteral("Deployment settings file (default: %1.ini "
                                                    "beside the program).")
@@ -54,10 +64,18 @@ ProgramOptions beginProgram(const QCoreApplication& app, const QString& name,
                        "the exit code of the first failure."));
     if (offersDiagnosis)
         parser.addOption(diagnose);
-    // Without a console, Qt shows the answers to --help and --version in a box.
-    if (platform::connectConsoleOutput())
-        qputenv("QT_COMMAND_LINE_PARSER_NO_GUI_MESSAGE_BOXES", "1");
-    parser.process(app);
+    // The answers to --help and --version are printed here rather than by
+    // Qt, which on Windows shows them in a box unless it finds a console or
+    // handles given by the starting program: output a command shell
+    // redirects to a file reaches neither.
+    platform::connectConsoleOutput();
+    if (!parser.parse(app.arguments()))
+        endWithText(stderr, QStringLiteral("%1: %2\n").arg(name, parser.errorText()), 1);
+    if (parser.isSet(help))
+        endWithText(stdout, parser.helpText(), 0);
+    if (parser.isSet(version))
+        endWithText(stdout, QStringLiteral("%1 %2\n").arg(name, QStringLiteral(ZENTROVA_VERSION)),
+                    0);
 
     ProgramOptions options;
     options.configPath =

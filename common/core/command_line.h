@@ -12,9 +12,10 @@ struct ProgramOptions {
     bool diagnose = false; // --diagnose: check this PC, print the report and end
 };
 
-// Whether the command line asks for the check of this PC, before the
-// application object is made (the check needs no windows).
-bool asksForDiagnosis(int argc, char** argv);
+// Whether the command line asks only for what needs no windows (the check
+// of this PC, --help, --version), before the application object is made:
+// a PC without a display answers them too.
+bool needsNoWindow(int argc, char** argv);
 
 // The start every program shares: its name and version, the arguments
 // (--help and --version print and end the program; --config FILE names the

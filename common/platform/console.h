@@ -5,8 +5,7 @@ namespace zentrova::platform {
 // The programs are windowed programs. One started from a console still
 // prints its command-line output (--help, --version) there: on Windows it
 // takes over the console of the program that started it, unless its output
-// already goes somewhere (a file, a pipe). True when the output reaches
-// someone; otherwise the command line's answers have to be shown in a box.
-bool connectConsoleOutput();
+// already goes somewhere (a file, a pipe).
+void connectConsoleOutput();
 
 } // namespace zentrova::platform

@@ -2,8 +2,7 @@
 
 namespace zentrova::platform {
 
-bool connectConsoleOutput() {
-    return true;
-}
+// A program started from a terminal has it as its output already.
+void connectConsoleOutput() {}
 
 } // namespace zentrova::platform

@@ -137,8 +137,10 @@ def main() -> None:
     stage.mkdir(parents=True)
     for folder, (binaries, plugins, _) in FOLDERS.items():
         stage_folder(stage / folder, binaries, plugins, args.bin, args.prefix)
+    # The pictures come in their folders (interface, button), the sounds loose.
     for asset in sorted(args.assets.iterdir()):
-        shutil.copy2(asset, stage / "portal" / asset.name)
+        copy = shutil.copytree if asset.is_dir() else shutil.copy2
+        copy(asset, stage / "portal" / asset.name)
     version_file.write(stage / "portal" / "pVersion_2014.mdb", args.version)
     (stage / "settings").mkdir()
     for name, example in SETTINGS.items():

@@ -31,8 +31,9 @@ const QString kProgramName = programs::Portal;
 const QString kDescription =
     QStringLiteral("The Zentrova academy portal: login, courses and updates.");
 
-// The check of this PC, without windows: the report goes to the console.
-[[noreturn]] void runDiagnosis(int argc, char** argv) {
+// The check of this PC, --help and --version, without windows: the answer goes
+// to the console.
+[[noreturn]] void runWithoutWindows(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const ProgramOptions options = beginProgram(app, kProgramName, kDescription, true);
     auto store = platform::SettingsStore::openUserStore();
@@ -44,8 +45,8 @@ const QString kDescription =
 } // namespace
 
 int runPortal(int argc, char** argv, const PortalHooks& hooks) {
-    if (asksForDiagnosis(argc, argv))
-        runDiagnosis(argc, argv);
+    if (needsNoWindow(argc, argv))
+        runWithoutWindows(argc, argv);
     QApplication app(argc, argv);
     ui::installWaitPointer();
     const ProgramOptions options = beginProgram(app, kProgramName, kDescription, true);

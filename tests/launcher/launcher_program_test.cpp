@@ -107,3 +107,33 @@ TEST(LauncherProgram, DiagnosisRunsWithoutADisplayAndEndsWithTheFirstFailure) {
     EXPECT_FALSE(text.contains(LauncherWorld::secret()));
     EXPECT_FALSE(report.contains(LauncherWorld::secret()));
 }
+
+// --help and --version are answered on the console, with no display (over a
+// remote shell, or before a desktop is up).
+TEST(LauncherProgram, TheCommandLineIsAnsweredWithoutADisplay) {
+    const struct {
+        const char* argument;
+        int exitCode;
+        const char* stdoutStart;
+        const char* stderrStart;
+    } cases[] = {
+        {"--version", 0, "Zentrova_2022 " ZENTROVA_VERSION, ""},
+        {"--help", 0, "Usage: ", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.argument);
+        QProcess launcher;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
+            env.remove(QLatin1String(name));
+        launcher.setProcessEnvironment(env);
+        launcher.start(QStringLiteral(ZENTROVA_LAUNCHER_EXE), {QString::fromLatin1(c.argument)});
+        ASSERT_TRUE(launcher.waitForFinished(60000));
+        EXPECT_EQ(launcher.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(launcher.exitCode(), c.exitCode);
+        const QByteArray out = launcher.readAllStandardOutput();
+        const QByteArray err = launcher.readAllStandardError();
+        EXPECT_TRUE(out.startsWith(c.stdoutStart)) << out.toStdString();
+        EXPECT_TRUE(err.startsWith(c.stderrStart)) << err.toStdString();
+    }
+}

@@ -160,9 +160,20 @@ class Setup(unittest.TestCase):
         for program, folder in (("Zentrova_2022_2", PORTAL), ("Zentrova_2022", INSTALL),
                                 ("Fennimo_2016_Down", f"{INSTALL}/FtpTools"),
                                 ("Swepto_2016", f"{INSTALL}/FtpTools")):
-            out = self.wine(self.path(f"{folder}/{program}.exe"), "--version").stdout
-            self.assertEqual(out.strip(), f"{program} {ARGS.version}")
+            self.assertEqual(self.printed_version(folder, program), f"{program} {ARGS.version}")
         self.launcher_starts_the_portal_to_its_login_screen()
+
+    def printed_version(self, folder, program):
+        """What --version prints into a file, as a user redirects it in a
+        command window: a windowed program under wine gets no output of a
+        Linux caller's."""
+        answer = self.path("drive_c/zentrova-version.txt")
+        subprocess.run(["wine", "cmd", "/c", f"{program}.exe --version > C:\\zentrova-version.txt"],
+                       env=self.env, cwd=self.path(folder), capture_output=True, check=True)
+        subprocess.run(["wineserver", "-w"], env=self.env)
+        text = answer.read_text(encoding="utf-8", errors="replace").strip()
+        answer.unlink()
+        return text
 
     def launcher_starts_the_portal_to_its_login_screen(self):
         """A bare PC: no driver set in the settings, and none of Microsoft's
