@@ -37,8 +37,11 @@ void ReplyReader::feed(const char* data, qsizetype size) {
 
 std::optional<FtpReply> ReplyReader::next() {
     while (fault_ == Fault::None) {
-        const qsizetype end = buffer_.indexOf('\n');
+        // Bytes already searched are not searched again: a line that comes
+        // a byte at a time costs no more than one that comes whole.
+        const qsizetype end = buffer_.indexOf('\n', searched_);
         if (end < 0) {
+            searched_ = buffer_.size();
             // What is held already belongs to one reply.
             if (partialBytes_ + buffer_.size() > kMaxReply)
                 breakOff(Fault::TooLong);
@@ -52,6 +55,7 @@ std::optional<FtpReply> ReplyReader::next() {
         }
         QByteArray line = buffer_.left(end);
         buffer_.remove(0, end + 1);
+        searched_ = 0;
         ++linesRead_;
         if (line.endsWith('\r'))
             line.chop(1);
@@ -88,6 +92,7 @@ void ReplyReader::breakOff(Fault fault) {
     buffer_.squeeze();
     partial_ = {};
     partialBytes_ = 0;
+    searched_ = 0;
 }
 
 void ReplyReader::clear() {

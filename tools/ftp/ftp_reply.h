@@ -50,6 +50,7 @@ private:
     void breakOff(Fault fault);
 
     QByteArray buffer_;
+    qsizetype searched_ = 0;     // bytes of buffer_ known to hold no line end
     FtpReply partial_;           // of a reply of several lines, while it lasts
     qsizetype partialBytes_ = 0; // of its lines as they came
     qint64 linesRead_ = 0;
