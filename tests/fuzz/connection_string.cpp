@@ -115,14 +115,14 @@ void checkSqlServer(const ConnectionString& cs, const Driver& driver) {
     FUZZ_CHECK(read->value(QStringLiteral("PWD")) == cs.password);
     FUZZ_CHECK(read->value(QStringLiteral("UID")) == cs.userId);
     FUZZ_CHECK(read->value(QStringLiteral("DATABASE")) == cs.initialCatalog);
-    // FreeTDS 1.3 reads the same, save a value holding both '}' and ';'.
-    if (driver.freeTds) {
+    // FreeTDS 1.3 reads the same, unless a value holds both '}' and ';'.
+    const auto unreadableBy13 = [](const QString& value) {
+        return value.contains(QLatin1Char('}')) && value.contains(QLatin1Char(';'));
+    };
+    if (driver.freeTds && !unreadableBy13(cs.password) && !unreadableBy13(cs.userId) &&
+        !unreadableBy13(cs.initialCatalog) && !unreadableBy13(cs.dataSource)) {
         const std::optional<Attributes> old = readOdbc(odbc, Braces::FreeTds13);
-        for (const QString& value : {cs.password, cs.userId, cs.initialCatalog})
-            if (!(value.contains(QLatin1Char('}')) && value.contains(QLatin1Char(';')))) {
-                FUZZ_CHECK(old);
-                FUZZ_CHECK(old->keys() == read->keys());
-            }
+        FUZZ_CHECK(old && *old == *read);
     }
 }
 

@@ -34,7 +34,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // A journal in a writable folder is always usable: an error escapes and
     // counts as a finding.
     DoneJournal journal(list);
-    const QStringList keys = QString::fromUtf8(parts[0]).split(QLatin1Char('\t'));
+    // Rows are keyed by their FileName, and an empty one is refused before
+    // it is sent, so none is ever recorded.
+    const QStringList keys =
+        QString::fromUtf8(parts[0]).split(QLatin1Char('\t'), Qt::SkipEmptyParts);
     for (const QString& key : keys)
         journal.takeFinished(key);
     for (const QString& key : keys)
