@@ -115,9 +115,11 @@ void checkSqlServer(const ConnectionString& cs, const Driver& driver) {
     FUZZ_CHECK(read->value(QStringLiteral("PWD")) == cs.password);
     FUZZ_CHECK(read->value(QStringLiteral("UID")) == cs.userId);
     FUZZ_CHECK(read->value(QStringLiteral("DATABASE")) == cs.initialCatalog);
-    // FreeTDS 1.3 reads the same, unless a value holds both '}' and ';'.
+    // FreeTDS 1.3 reads the same, unless a value holds '}' and also ';' or
+    // a '{' at its start: no form reads the same in 1.3 and later.
     const auto unreadableBy13 = [](const QString& value) {
-        return value.contains(QLatin1Char('}')) && value.contains(QLatin1Char(';'));
+        return value.contains(QLatin1Char('}')) &&
+               (value.contains(QLatin1Char(';')) || value.startsWith(QLatin1Char('{')));
     };
     if (driver.freeTds && !unreadableBy13(cs.password) && !unreadableBy13(cs.userId) &&
         !unreadableBy13(cs.initialCatalog) && !unreadableBy13(cs.dataSource)) {

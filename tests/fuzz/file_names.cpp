@@ -54,8 +54,10 @@ void checkNames(const QString& name) {
     platform::DrivePaths drives;
     drives.mapDrive(QLatin1Char('C'), drive);
     ftp::LocalPaths local(drives);
+    // "." and "./" name the folder itself, which a download cannot replace.
+    const QString folder = drive + QStringLiteral("/Kestrasoft/Fennimo_2016");
     const QString host = QDir::cleanPath(local.toHost(get->local));
-    FUZZ_CHECK(host.startsWith(drive + QStringLiteral("/Kestrasoft/Fennimo_2016/")));
+    FUZZ_CHECK(host == folder || host.startsWith(folder + QLatin1Char('/')));
 }
 
 // The address as a browser goes to it: "%2e" is a dot and dot segments are
