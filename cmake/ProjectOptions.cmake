@@ -15,6 +15,19 @@ else()
     $<$<BOOL:${ZENTROVA_WERROR}>:-Werror>)
 endif()
 
+# The fuzz harnesses (tests/fuzz) as libFuzzer programs: the project's code
+# is built with AddressSanitizer, UndefinedBehaviorSanitizer and the coverage
+# that libFuzzer steers by. Only clang has libFuzzer.
+option(ZENTROVA_FUZZ "Build the fuzz harnesses as libFuzzer programs (clang only)" OFF)
+if(ZENTROVA_FUZZ)
+  if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    message(FATAL_ERROR "ZENTROVA_FUZZ needs clang: configure with the fuzz preset")
+  endif()
+  target_compile_options(project_options INTERFACE -fsanitize=fuzzer-no-link,address,undefined
+    -fno-sanitize-recover=all -fno-omit-frame-pointer)
+  target_link_options(project_options INTERFACE -fsanitize=address,undefined)
+endif()
+
 # Publishes headers (paths from the current folder) under
 # <build>/include/<root>/, keeping their path in the tree
 # ("portal/catalog/launch.h"), and gives that folder back in out_dir. Each

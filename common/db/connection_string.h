@@ -70,8 +70,8 @@ struct ConnectionString {
     //    braced value is always followed by ';'. FreeTDS 1.3 (Debian 12) ends
     //    a braced value at the first "};" and does not read "}}" as "}", so a
     //    value holding '}' but no ';' is written unbraced (every FreeTDS reads
-    //    it unchanged); one holding both uses the ODBC "}}" form, which only
-    //    FreeTDS 1.4 and later read.
+    //    it unchanged); one holding both, or a '}' and a '{' at its start,
+    //    uses the ODBC "}}" form, which only FreeTDS 1.4 and later read.
     //  - "ODBC Driver NN for SQL Server" / "SQL Server Native Client NN":
     //    SERVER=tcp:host,port, PWD braced with '}' doubled, plus Encrypt and
     //    TrustServerCertificate when set. Windows' built-in "SQL Server":

@@ -71,8 +71,12 @@ DoneJournal::DoneJournal(const QString& listPath) : path_(listPath + QStringLite
     if (file.exists()) {
         if (!file.open(QIODevice::ReadOnly))
             fail(path_, QStringLiteral("the journal cannot be read (%1)").arg(file.errorString()));
-        const QList<QByteArray> lines = file.readAll().split('\n');
+        const QByteArray bytes = file.readAll();
+        const QList<QByteArray> lines = bytes.split('\n');
         if (!lines.isEmpty() && lines.first() == fingerprint) {
+            // A last line cut short (the program ended while writing it)
+            // must not swallow the next row recorded.
+            lineCut_ = !bytes.endsWith('\n');
             for (qsizetype i = 1; i < lines.size(); ++i)
                 if (!lines[i].isEmpty())
                     ++finished_[decoded(lines[i])];
@@ -96,9 +100,11 @@ bool DoneJournal::takeFinished(const QString& key) {
 
 void DoneJournal::record(const QString& key) {
     QFile file(path_);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append) ||
-        file.write(encoded(key) + '\n') < 0 || !file.flush())
+    const QByteArray line = (lineCut_ ? "\n" : "") + encoded(key) + '\n';
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Append) || file.write(line) < 0 ||
+        !file.flush())
         fail(path_, QStringLiteral("the journal cannot be written (%1)").arg(file.errorString()));
+    lineCut_ = false;
 }
 
 } // namespace zentrova::localdb

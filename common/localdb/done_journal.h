@@ -27,6 +27,7 @@ public:
 private:
     QString path_;
     QHash<QString, int> finished_;
+    bool lineCut_ = false; // the journal read ends inside a line
 };
 
 } // namespace zentrova::localdb

@@ -57,7 +57,10 @@ std::unique_ptr<WaveDevice> makeWaveDevice() {
 
 QStringList soundOutputs() {
     const SoundModule& module = soundModule();
-    return module.outputs ? module.outputs() : QStringList();
+    QStringList names;
+    if (module.outputs)
+        module.outputs(&names);
+    return names;
 }
 
 } // namespace zentrova::sound

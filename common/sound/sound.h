@@ -48,7 +48,8 @@ std::unique_ptr<WaveDevice> makeWaveDevice();
 QStringList soundOutputs();
 
 // The module's entry points. Both sides are built together with the same
-// Qt, so they may pass Qt values.
+// Qt, so they may pass Qt values; one made by the module comes back through
+// a pointer, as a function of C linkage may not return a class.
 namespace sound_module {
 // The module's file name without the platform's suffix.
 inline constexpr char baseName[] = "zentrova_sound";
@@ -57,7 +58,7 @@ inline constexpr char deviceSymbol[] = "zentrova_sound_device";
 inline constexpr char outputsSymbol[] = "zentrova_sound_outputs";
 using Play = WavePlayback (*)(const QString& hostPath, bool wait);
 using MakeDevice = WaveDevice* (*)();
-using Outputs = QStringList (*)();
+using Outputs = void (*)(QStringList* names);
 } // namespace sound_module
 
 } // namespace zentrova::sound

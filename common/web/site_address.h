@@ -21,9 +21,11 @@ inline int effectivePort(const QUrl& url) {
 } // namespace site_address
 
 // True for an http or https address on the vendor's host whose path lies
-// under the site's. A site reached on its default port may switch between
-// http and https, as sites do when they redirect to a secure address.
-inline bool isUnderSite(const QUrl& address, const QUrl& site) {
+// under the site's once its "." and ".." steps are taken, as a browser takes
+// them. A site reached on its default port may switch between http and
+// https, as sites do when they redirect to a secure address.
+inline bool isUnderSite(const QUrl& given, const QUrl& site) {
+    const QUrl address = given.adjusted(QUrl::NormalizePathSegments);
     using site_address::effectivePort;
     using site_address::isWeb;
     if (!isWeb(address) || !isWeb(site) || address.host().isEmpty() ||
@@ -32,7 +34,7 @@ inline bool isUnderSite(const QUrl& address, const QUrl& site) {
     const bool bothDefault = address.port() == -1 && site.port() == -1;
     if (!bothDefault && effectivePort(address) != effectivePort(site))
         return false;
-    QString sitePath = site.path(QUrl::FullyEncoded);
+    QString sitePath = site.adjusted(QUrl::NormalizePathSegments).path(QUrl::FullyEncoded);
     if (!sitePath.endsWith(QLatin1Char('/')))
         sitePath += QLatin1Char('/');
     QString path = address.path(QUrl::FullyEncoded);

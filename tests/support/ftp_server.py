@@ -5,7 +5,8 @@ Binds 127.0.0.1 on a free port, prints "port N" on one line and serves until
 it is stopped. Faults can be planted on named files: --die-on ends the server
 in the middle of sending that file, --hang-on stops it answering there,
 --double-reply-on answers any command naming it twice (as pyftpdlib answers a
-command line that is too long) and carries out nothing.
+command line that is too long) and carries out nothing, --endless-reply-on
+answers it with a reply that never ends.
 """
 import argparse
 import collections
@@ -28,6 +29,10 @@ def main():
     parser.add_argument("--die-on", help="file name: the server ends part-way through sending it")
     parser.add_argument("--hang-on", help="file name: the server stops answering part-way through it")
     parser.add_argument("--double-reply-on", help="file name: commands naming it get two replies")
+    parser.add_argument("--endless-reply-on", metavar="KIND:NAME",
+                        help="commands naming file NAME get a reply that never ends: KIND line "
+                             "(one line), lines (lines of one reply) or trickle (one line, a "
+                             "byte every 100 ms)")
     parser.add_argument("--tls-cert", help="PEM holding certificate and key: explicit FTPS")
     parser.add_argument("--reply-delay-ms", type=float, default=0,
                         help="hold every control reply this long, in order, as a distant server")
@@ -70,13 +75,32 @@ def main():
 
     base = TLS_FTPHandler if args.tls_cert else FTPHandler
 
+    endless_kind, _, endless_name = (args.endless_reply_on or "").partition(":")
+    endless_pieces = {"line": "5" * 4096, "lines": "211-more\r\n" * 400, "trickle": "5"}
+
     class handler(base):
         def pre_process_command(self, line, cmd, arg):
             if args.double_reply_on and os.path.basename(arg) == args.double_reply_on:
                 self.respond("500 Command too long.")
                 self.respond("500 Command too long.")
                 return
+            if getattr(self, "_endless", False):
+                return  # stuck in its reply, the server answers nothing more
+            if endless_name and os.path.basename(arg) == endless_name:
+                self._endless = True
+                if endless_kind == "lines":
+                    super().push("211-Status\r\n")
+                self._send_endlessly(endless_pieces[endless_kind])
+                return
             super().pre_process_command(line, cmd, arg)
+
+        # Sent only while little waits to go out, so that the server's own
+        # memory stays small whatever the client does.
+        def _send_endlessly(self, piece):
+            if len(self.producer_fifo) < 4:
+                super().push(piece)
+            delay = 0.1 if endless_kind == "trickle" else 0.001
+            self.call_later(delay, self._send_endlessly, piece)
 
         # Replies (and the close after the last) leave in the order they were
         # made, each at least --reply-delay-ms later: commands are carried out

@@ -139,3 +139,40 @@ TEST(BothTools, ListStaysWritableWhileFilesAreTransferred) {
         EXPECT_EQ(tool.doneOf(rig, names), names);
     }
 }
+
+// A server whose reply never ends, one line without its end or the lines of
+// one reply without its last, costs only that row: the reply is cut off at
+// the reader's cap or, when it comes too slowly to reach it, at the stall
+// limit counted from the last line that ended. The files after it are done.
+TEST(BothTools, AReplyThatNeverEndsCostsOnlyItsRow) {
+    const struct {
+        const char* kind;
+        const char* removerSays;
+    } cases[] = {
+        {"line", "the server sent a reply longer than 64 KiB"},
+        {"lines", "the server sent a reply longer than 64 KiB"},
+        {"trickle", "no reply within the stall limit"},
+    };
+    const QStringList served{QStringLiteral("a.jpg"), QStringLiteral("endless.jpg"),
+                             QStringLiteral("b.jpg")};
+    for (const auto& c : cases)
+        for (const Tool& tool : bothTools()) {
+            SCOPED_TRACE(std::string(c.kind) + " " + tool.name);
+            ToolRig rig({QStringLiteral("--endless-reply-on"),
+                         QLatin1String(c.kind) + QStringLiteral(":endless.jpg")});
+            for (const QString& name : served)
+                rig.serve(tool.remoteFolder + name);
+            rig.writeList(tool.list, tool.table, served);
+            const auto client = tool.client(rig, rig.config(2));
+
+            EXPECT_EQ(tool.run(*client, rig.toolFile(tool.list)), 1);
+            EXPECT_EQ(rig.listed(tool.list, tool.table),
+                      QStringList{QStringLiteral("endless.jpg")});
+            EXPECT_EQ(tool.doneOf(rig, served),
+                      QStringList({QStringLiteral("a.jpg"), QStringLiteral("b.jpg")}));
+            if (QLatin1String(tool.name) == QLatin1String("remove")) {
+                EXPECT_TRUE(rig.logText().contains(QLatin1String(c.removerSays)))
+                    << rig.logText().toStdString();
+            }
+        }
+}

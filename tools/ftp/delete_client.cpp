@@ -21,6 +21,13 @@ QString replyText(const FtpReply& reply) {
     return QStringLiteral("%1 %2").arg(reply.code).arg(QString::fromUtf8(reply.text));
 }
 
+QString faultText(ReplyReader::Fault fault) {
+    if (fault == ReplyReader::Fault::TooLong)
+        return QStringLiteral("the server sent a reply longer than %1 KiB")
+            .arg(ReplyReader::kMaxReply / 1024);
+    return QStringLiteral("the server sent a line that is no FTP reply");
+}
+
 } // namespace
 
 DeleteClient::DeleteClient(FtpSettings settings, int window, QObject* parent)
@@ -211,8 +218,10 @@ void DeleteClient::flush() {
         writable_->setEnabled(!out_.isEmpty());
 }
 
+// The stall limit counts from the last line that ended: bytes of a line
+// that never ends are no progress.
 void DeleteClient::onReadable() {
-    bool heard = false;
+    const qint64 linesBefore = replies_.linesRead();
     while (link_ == Link::Up) {
         char buffer[16 * 1024];
         size_t received = 0;
@@ -224,7 +233,6 @@ void DeleteClient::onReadable() {
                                   : QStringLiteral("the server closed the connection"));
             break;
         }
-        heard = true;
         replies_.feed(buffer, static_cast<qsizetype>(received));
         while (link_ == Link::Up) {
             const std::optional<FtpReply> reply = replies_.next();
@@ -233,9 +241,9 @@ void DeleteClient::onReadable() {
             onReply(*reply);
         }
         if (link_ == Link::Up && replies_.broken())
-            lose(QStringLiteral("the server sent a line that is no FTP reply"));
+            lose(faultText(replies_.fault()));
     }
-    if (heard) {
+    if (replies_.linesRead() != linesBefore) {
         if (awaited_.empty())
             stall_.stop();
         else

@@ -2,12 +2,21 @@
 
 #include <QRegularExpression>
 #include <QStringList>
+#include <algorithm>
 
 namespace zentrova::ftp {
 namespace {
 
 bool isControl(QChar c) {
     return c.unicode() < 0x20 || c.unicode() == 0x7f;
+}
+
+// "..", and any part of dots and blanks alone with two dots or more:
+// Windows drops a part's trailing dots and blanks, so ".. " is ".." there.
+bool isParentStep(const QString& part) {
+    return part.count(QLatin1Char('.')) >= 2 && std::all_of(part.begin(), part.end(), [](QChar c) {
+               return c == QLatin1Char('.') || c == QLatin1Char(' ');
+           });
 }
 
 } // namespace
@@ -21,8 +30,9 @@ std::optional<QString> refusalOf(const QString& fileName) {
     if (fileName.startsWith(QLatin1Char('/')) || fileName.startsWith(QLatin1Char('\\')))
         return QStringLiteral("the name is an absolute path");
     static const QRegularExpression separators(QStringLiteral("[/\\\\]"));
-    if (fileName.split(separators).contains(QStringLiteral("..")))
-        return QStringLiteral("the name steps out of its folder");
+    for (const QString& part : fileName.split(separators))
+        if (isParentStep(part))
+            return QStringLiteral("the name steps out of its folder");
     return std::nullopt;
 }
 

@@ -6,7 +6,8 @@
 namespace zentrova::ftp {
 
 // A FileName of a list comes from outside. It is refused when it would leave
-// the remote folder (a parent step, an absolute path) or when it holds a
+// the remote folder (a parent step, also one only Windows takes for one,
+// such as ".. "; an absolute path) or when it holds a
 // control character (which would end an FTP command early). Gives the
 // reason, or nothing.
 std::optional<QString> refusalOf(const QString& fileName);

@@ -20,17 +20,41 @@ struct FtpReply {
 // or several lines ("250-..." up to "250 ...").
 class ReplyReader {
 public:
-    void feed(const char* data, qsizetype size) { buffer_.append(data, size); }
-    // The next whole reply, or nothing until more bytes come.
+    // The longest reply taken, every line with its line end: far above any
+    // reply to the commands sent, and a server sending more (an endless line
+    // or a reply of lines that never ends) must not grow the tool's memory.
+    static constexpr qsizetype kMaxReply = 64 * 1024;
+
+    enum class Fault {
+        None,
+        NotAReply, // a line came that is no reply
+        TooLong,   // a reply grew past kMaxReply
+    };
+
+    // Bytes after a fault are dropped.
+    void feed(const char* data, qsizetype size);
+    // The next whole reply, or nothing until more bytes come. Once it gives
+    // nothing, at most kMaxReply bytes are held.
     std::optional<FtpReply> next();
-    // A line came that is no reply: what follows cannot be trusted.
-    bool broken() const { return broken_; }
+    // After a fault what follows cannot be trusted; the reader gives nothing
+    // more until cleared.
+    Fault fault() const { return fault_; }
+    bool broken() const { return fault_ != Fault::None; }
+    // Lines ended so far, of whole replies or of one still coming: each is
+    // progress, where bytes of a line that never ends are not.
+    qint64 linesRead() const { return linesRead_; }
+    qsizetype held() const { return buffer_.size() + partial_.text.size(); }
     void clear();
 
 private:
+    void breakOff(Fault fault);
+
     QByteArray buffer_;
-    FtpReply partial_; // of a reply of several lines, while it lasts
-    bool broken_ = false;
+    qsizetype searched_ = 0;     // bytes of buffer_ known to hold no line end
+    FtpReply partial_;           // of a reply of several lines, while it lasts
+    qsizetype partialBytes_ = 0; // of its lines as they came
+    qint64 linesRead_ = 0;
+    Fault fault_ = Fault::None;
 };
 
 } // namespace zentrova::ftp

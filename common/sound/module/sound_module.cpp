@@ -19,9 +19,7 @@ extern "C" Q_DECL_EXPORT WaveDevice* zentrova_sound_device() {
     return new MultimediaWaveDevice;
 }
 
-extern "C" Q_DECL_EXPORT QStringList zentrova_sound_outputs() {
-    QStringList names;
+extern "C" Q_DECL_EXPORT void zentrova_sound_outputs(QStringList* names) {
     for (const QAudioDevice& output : QMediaDevices::audioOutputs())
-        names << output.description();
-    return names;
+        *names << output.description();
 }

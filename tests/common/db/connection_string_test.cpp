@@ -196,6 +196,10 @@ TEST(ConnectionString, MaskHidesPasswordsADriverEchoes) {
         masked(QStringLiteral("Unexpected EOF; PWD={x};"), QStringLiteral("x"));
     EXPECT_EQ(shortOne, QStringLiteral("Unexpected EOF; PWD=****;"));
 
+    // An unclosed quote before a key does not carry its value past the mask.
+    EXPECT_FALSE(masked(QStringLiteral("login failed (Password=\"ab;Password=\"s3cret9\";"), {})
+                     .contains(QStringLiteral("s3cret9")));
+
     // A plain value ends with its line: the lines after it stay readable.
     EXPECT_EQ(
         masked(QStringLiteral("main=Data Source=h;Password=p1\r\nnext line\nPWD=p2\nlast"), {}),

@@ -36,6 +36,29 @@ TEST(DoneJournal, LaterRunsSkipFinishedRowsUntilTheListChanges) {
     EXPECT_FALSE(fresh.takeFinished(QStringLiteral("사진.jpg")));
 }
 
+// A run that ended while writing a line leaves it cut short: the next row
+// recorded still gets a line of its own.
+TEST(DoneJournal, ALineCutShortDoesNotSwallowTheNextRow) {
+    zentrova::test::TempFolder dir;
+    const QString list = dir.write(QStringLiteral("DownFile2.mdb"), QByteArray(4096, '\1'));
+    {
+        DoneJournal journal(list);
+        journal.record(QStringLiteral("a.jpg"));
+    }
+    {
+        QFile file(list + QStringLiteral(".done"));
+        ASSERT_TRUE(file.open(QIODevice::Append));
+        file.write("b.j");
+    }
+    {
+        DoneJournal journal(list);
+        journal.record(QStringLiteral("c.jpg"));
+    }
+    DoneJournal again(list);
+    EXPECT_TRUE(again.takeFinished(QStringLiteral("a.jpg")));
+    EXPECT_TRUE(again.takeFinished(QStringLiteral("c.jpg")));
+}
+
 TEST(DoneJournal, AJournalThatCannotBeWrittenIsAClearError) {
     zentrova::test::TempFolder dir;
     const QString list = dir.write(QStringLiteral("SENDFILE_2016.mdb"), QByteArray(4096, '\1'));

@@ -166,7 +166,10 @@ TEST(LocalDatabase, DamagedAccessFilesGiveClearErrors) {
         int page;
     } formats[] = {
         {AccessFormat::Jet3, 2048}, {AccessFormat::Jet4, 4096}, {AccessFormat::Ace, 4096}};
-    for (const auto& [format, page] : formats) {
+    for (const auto& entry : formats) {
+        // Named copies: clang 14 cannot capture structured bindings in a lambda.
+        const AccessFormat format = entry.format;
+        const int page = entry.page;
         SCOPED_TRACE(page);
         zentrova::test::TempFolder dir;
         const QByteArray good =

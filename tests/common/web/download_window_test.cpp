@@ -127,6 +127,10 @@ TEST(SiteAddress, OnlyWebPagesUnderTheVendorSiteBelongToIt) {
         {"https://www.nuvatek.example/academy/setup.exe", true},
         {"http://www.nuvatek.example/academyx/page.html", false},
         {"http://www.nuvatek.example/other/page.html", false},
+        // A browser takes the dot steps (and "%2e" for a dot) before it goes.
+        {"http://www.nuvatek.example/academy/../other/page.html", false},
+        {"http://www.nuvatek.example/academy/%2e%2E/other/page.html", false},
+        {"http://www.nuvatek.example/academy/download/../page.html", true},
         {"http://www.nuvatek.example:8080/academy/page.html", false},
         {"http://nuvatek.example/academy/page.html", false},
         {"http://www.nuvatek.example.evil/academy/page.html", false},
@@ -157,6 +161,10 @@ TEST(SiteAddress, HostsTheSettingsAllowAreOpenedOverHttpAndHttpsOnly) {
         {"file://localhost/etc/hostname", false},
         {"http://cdn.nuvatek.example.evil/setup.exe", false},
         {"http://www.nuvatek.example/other/page.html", false},
+        // A browser takes the dot steps (and "%2e" for a dot) before it goes.
+        {"http://www.nuvatek.example/academy/../other/page.html", false},
+        {"http://www.nuvatek.example/academy/%2e%2E/other/page.html", false},
+        {"http://www.nuvatek.example/academy/download/../page.html", true},
     };
     for (const auto& c : cases)
         EXPECT_EQ(zentrova::web::isAllowed(QUrl(QString::fromLatin1(c.address)), site, allowed),
@@ -402,13 +410,14 @@ TEST_F(DownloadWindowTest, ARefusedLinkIsToldInTheWindowAndAllowedHostsOpen) {
 
 TEST_F(DownloadWindowTest, AJavascriptLinkNeverRuns) {
     LoopbackSite site({{QStringLiteral("/download/after.html"), QStringLiteral("After")}});
-    site.answer(QStringLiteral("/download/C_Writing.html"),
-                SiteResponse::page(QStringLiteral("Writing"),
-                                   QStringLiteral("<a id='go' href=\"javascript:void(document.title="
-                                                  "'ran')\">x</a><script>"
-                                                  "document.getElementById('go').click();"
-                                                  "setTimeout(() => location.href = "
-                                                  "'/download/after.html', 500)</script>")));
+    site.answer(
+        QStringLiteral("/download/C_Writing.html"),
+        SiteResponse::page(QStringLiteral("Writing"),
+                           QStringLiteral("<a id='go' href=\"javascript:void(document.title="
+                                          "'ran')\">x</a><script>"
+                                          "document.getElementById('go').click();"
+                                          "setTimeout(() => location.href = "
+                                          "'/download/after.html', 500)</script>")));
     DownloadWindow window = windowOn(site);
     QStringList titles;
     BrowserUser user([&](const QSignalSpy&) {

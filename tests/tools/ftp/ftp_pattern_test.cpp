@@ -81,6 +81,11 @@ TEST(FileName, RefusesWhatTheOperationCannotCarry) {
         {QStringLiteral(".."), true, true},
         {QStringLiteral("a/../../b"), true, true},
         {QStringLiteral("a\\..\\b"), true, true},
+        // Windows drops trailing dots and blanks: these are ".." there.
+        {QStringLiteral(".. /b"), true, true},
+        {QStringLiteral("a\\.. \\b"), true, true},
+        {QStringLiteral("a/.../b"), true, true},
+        {QStringLiteral(". /a.jpg"), false, false},
         {QStringLiteral("\\b"), true, true},
         {QStringLiteral("/b"), true, true},
         {QStringLiteral("a\rb"), true, true},

@@ -2,6 +2,7 @@
 
 #include <QByteArrayList>
 #include <QList>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 using namespace zentrova;
@@ -80,6 +81,61 @@ TEST(ReplyReader, ALineThatIsNoReplyBreaksTheReaderUntilCleared) {
     const QList<ftp::FtpReply> fresh = readAll(reader, {"220 Ready.\r\n"});
     ASSERT_EQ(fresh.size(), 1);
     EXPECT_EQ(fresh[0].code, 220);
+}
+
+// A server that never ends its reply is cut off at the cap, and the reader
+// holds no more than the cap meanwhile, fed as the tool reads.
+TEST(ReplyReader, AReplyThatNeverEndsIsAFaultWithBoundedMemory) {
+    const struct {
+        const char* what;
+        QByteArray start;
+        QByteArray piece;
+    } cases[] = {
+        {"one line without end", "250 ", QByteArray(1000, 'x')},
+        {"lines of one reply without its last", "211-Status\r\n", " more\r\n"},
+        {"lines looking like replies of other codes", "211-Status\r\n", "250 Done\r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ftp::ReplyReader reader;
+        reader.feed(c.start.constData(), c.start.size());
+        qsizetype mostHeld = 0;
+        for (int i = 0; i < 100'000 && !reader.broken(); ++i) {
+            reader.feed(c.piece.constData(), c.piece.size());
+            EXPECT_FALSE(reader.next());
+            mostHeld = std::max(mostHeld, reader.held());
+        }
+        EXPECT_EQ(reader.fault(), ftp::ReplyReader::Fault::TooLong);
+        EXPECT_LE(mostHeld, ftp::ReplyReader::kMaxReply);
+        EXPECT_EQ(reader.held(), 0);
+    }
+}
+
+// The cap is on the reply as it came, line ends included, however it was
+// cut into reads; the lines of a reply still coming count as progress.
+TEST(ReplyReader, TheCapHoldsForTheWholeReplyInAnyCut) {
+    const QByteArray head = "211-a\r\n";
+    const QByteArray tail = "211 b\r\n";
+    const QByteArray middle(ftp::ReplyReader::kMaxReply - head.size() - tail.size() - 2, 'x');
+    const QByteArray fits = head + middle + "\r\n" + tail;
+    ASSERT_EQ(fits.size(), ftp::ReplyReader::kMaxReply);
+    const QByteArray tooLong = head + middle + "x\r\n" + tail;
+    for (const qsizetype cut : {qsizetype(1), qsizetype(7), qsizetype(4096), fits.size()}) {
+        SCOPED_TRACE(cut);
+        for (const bool fitting : {true, false}) {
+            const QByteArray& bytes = fitting ? fits : tooLong;
+            ftp::ReplyReader reader;
+            QByteArrayList chunks;
+            for (qsizetype at = 0; at < bytes.size(); at += cut)
+                chunks << bytes.mid(at, cut);
+            const QList<ftp::FtpReply> replies = readAll(reader, chunks);
+            EXPECT_EQ(replies.size(), fitting ? 1 : 0);
+            EXPECT_EQ(reader.broken(), !fitting);
+            if (fitting) {
+                EXPECT_EQ(reader.linesRead(), 3);
+            }
+        }
+    }
 }
 
 TEST(FtpReply, OnlyAWordingOfAMissingFileCountsAsGone) {

@@ -1,0 +1,63 @@
+// The secret masker never lets a password through, in any form it is given:
+// named to the masker, or written into a connection string as the settings
+// hold it (plain or quoted) or as the ODBC drivers are given it (braced).
+#include "common/core/secret_mask.h"
+
+#include "common/db/connection_string.h"
+#include "fuzz_input.h"
+
+using namespace zentrova;
+
+namespace {
+
+QString quoted(QString value, QChar quote) {
+    return quote + value.replace(quote, QString(2, quote)) + quote;
+}
+
+// The forms a password takes in a text some program logs, with the text
+// around it; the same forms with an empty password give what may be shown.
+QStringList forms(const QString& password, const QString& around) {
+    db::ConnectionString cs;
+    cs.provider = QStringLiteral("sqloledb");
+    cs.dataSource = QStringLiteral("db.example.com,1433");
+    cs.userId = QStringLiteral("academy");
+    cs.password = password;
+    db::DriverSettings microsoft;
+    microsoft.sqlServerDriver = QStringLiteral("ODBC Driver 18 for SQL Server");
+    QStringList out{cs.toOdbc({}), cs.toOdbc(microsoft),
+                    QStringLiteral("Password=") + quoted(password, QLatin1Char('"')),
+                    QStringLiteral("PWD=") + quoted(password, QLatin1Char('\''))};
+    // Written plain only where the settings reader would read it back whole.
+    if (password == password.trimmed() && !password.contains(QLatin1Char(';')) &&
+        !password.startsWith(QLatin1Char('"')) && !password.startsWith(QLatin1Char('\'')))
+        out << QStringLiteral("Password=") + password;
+    for (QString& form : out)
+        form = around + QLatin1Char(';') + form + QLatin1Char(';') + around;
+    return out;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const QList<QByteArray> parts = fuzz::fields(data, size, 2);
+    const QString password = QString::fromUtf8(parts[0]);
+    const QString text = QString::fromUtf8(parts[1]);
+    // A mask of stars could spell a password of stars; shorter ones are left
+    // by design.
+    if (password.size() < 4 || password.contains(QLatin1Char('*')))
+        return 0;
+    FUZZ_CHECK(!hidePassword(text, password).contains(password));
+    FUZZ_CHECK(!maskSecrets(text, password).contains(password));
+    // Line breaks end a logged line and the masker's reach with it.
+    if (password.contains(QLatin1Char('\n')) || password.contains(QLatin1Char('\r')))
+        return 0;
+    const QString around = QString(text).remove(QLatin1Char('\n')).remove(QLatin1Char('\r'));
+    const QStringList given = forms(password, around);
+    const QStringList bare = forms(QString(), around);
+    for (qsizetype i = 0; i < given.size() && i < bare.size(); ++i) {
+        if (maskSecrets(bare[i]).contains(password))
+            continue; // the password is a piece of the text around it
+        FUZZ_CHECK(!maskSecrets(given[i]).contains(password));
+    }
+    return 0;
+}
