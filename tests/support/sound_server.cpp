@@ -5,7 +5,41 @@
 #include <QStandardPaths>
 #include <QThread>
 
+#ifdef _WIN32
+#include <windows.h>
+
+#include <QHostAddress>
+#include <QTcpSocket>
+#include <mmsystem.h>
+#endif
+
 namespace zentrova::test {
+namespace {
+
+constexpr int kPactlMs = 10000;
+
+#ifdef _WIN32
+
+// pactl's output through sound_broker.py: its exit code on a line, then
+// what it printed.
+std::optional<QString> pactlThroughBroker(quint16 port, const QStringList& arguments) {
+    QTcpSocket broker;
+    broker.connectToHost(QHostAddress::LocalHost, port);
+    if (!broker.waitForConnected(kPactlMs))
+        return std::nullopt;
+    broker.write(arguments.join(QLatin1Char('\t')).toUtf8() + '\n');
+    QByteArray answer;
+    while (broker.state() == QAbstractSocket::ConnectedState && broker.waitForReadyRead(kPactlMs))
+        answer += broker.readAll();
+    answer += broker.readAll();
+    const qsizetype lineEnd = answer.indexOf('\n');
+    if (lineEnd < 0 || answer.left(lineEnd) != "0")
+        return std::nullopt;
+    return QString::fromUtf8(answer.mid(lineEnd + 1));
+}
+#endif
+
+} // namespace
 
 SoundServer& SoundServer::instance() {
     static SoundServer server;
@@ -13,13 +47,33 @@ SoundServer& SoundServer::instance() {
 }
 
 SoundServer::SoundServer() {
+    setUp();
+}
+
+#ifdef _WIN32
+// The devices this PC offers, as a Windows program sees them.
+void SoundServer::setUp() {
+    const UINT microphones = waveInGetNumDevs();
+    const UINT speakers = waveOutGetNumDevs();
+    if (microphones == 0 || speakers == 0)
+        failure_ = QStringLiteral("Windows offers %1 microphones and %2 speakers (under wine: no "
+                                  "sound server, which scripts/wincheck starts)")
+                       .arg(microphones)
+                       .arg(speakers);
+    brokerPort_ = qEnvironmentVariable("ZENTROVA_SOUND_BROKER").toUShort();
+    if (!brokerPort_)
+        pactlFailure_ = QStringLiteral("pactl cannot reach this PC's sound: ZENTROVA_SOUND_BROKER "
+                                       "names no broker (scripts/wincheck starts one)");
+}
+#else
+void SoundServer::setUp() {
     const QString program = QStandardPaths::findExecutable(QStringLiteral("pulseaudio"));
     if (program.isEmpty() || QStandardPaths::findExecutable(QStringLiteral("pactl")).isEmpty()) {
-        failure_ = QStringLiteral("pulseaudio or pactl is not installed");
+        failure_ = pactlFailure_ = QStringLiteral("pulseaudio or pactl is not installed");
         return;
     }
     if (!runtime_.isValid()) {
-        failure_ = QStringLiteral("no temporary folder for the sound server");
+        failure_ = pactlFailure_ = QStringLiteral("no temporary folder for the sound server");
         return;
     }
     qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime_.path()));
@@ -30,47 +84,28 @@ SoundServer::SoundServer() {
     // program die without stopping it.
     daemon_.setProgram(program);
     daemon_.setArguments({QStringLiteral("--daemonize=no"), QStringLiteral("--exit-idle-time=20"),
-                          QStringLiteral("-n"), QStringLiteral("--disable-shm=true"),
-                          QStringLiteral("--load=module-null-sink sink_name=nullsink"),
-                          QStringLiteral("--load=module-native-protocol-unix"),
-                          QStringLiteral("--load=module-always-sink")});
+                          QStringLiteral("-n"), QStringLiteral("-F"),
+                          QStringLiteral(ZENTROVA_SOURCE_DIR "/tests/support/sound_server.pa"),
+                          QStringLiteral("--disable-shm=true")});
     daemon_.setProcessChannelMode(QProcess::MergedChannels);
     daemon_.start();
     if (!daemon_.waitForStarted(10000)) {
-        failure_ = QStringLiteral("pulseaudio did not start: ") + daemon_.errorString();
+        failure_ = pactlFailure_ =
+            QStringLiteral("pulseaudio did not start: ") + daemon_.errorString();
         return;
     }
     const QDeadlineTimer deadline(15000);
     while (!pactl({QStringLiteral("info")})) {
         if (deadline.hasExpired() || daemon_.state() != QProcess::Running) {
             daemon_.waitForFinished(100);
-            failure_ = QStringLiteral("pulseaudio did not answer: ") +
-                       QString::fromLocal8Bit(daemon_.readAll()).trimmed();
+            failure_ = pactlFailure_ = QStringLiteral("pulseaudio did not answer: ") +
+                                       QString::fromLocal8Bit(daemon_.readAll()).trimmed();
             return;
         }
         QThread::msleep(50);
     }
-    // The microphone: a 440 Hz sine played into a sink of its own, heard
-    // through that sink's monitor. (The server's sine source hands out two
-    // seconds at a time, so a recording's length would not follow the clock.)
-    const QStringList steps[] = {
-        {QStringLiteral("load-module"), QStringLiteral("module-null-sink"),
-         QStringLiteral("sink_name=microphone")},
-        {QStringLiteral("load-module"), QStringLiteral("module-sine"),
-         QStringLiteral("sink=microphone"), QStringLiteral("frequency=440")},
-        // Monitors are not offered as microphones; a source over it is.
-        {QStringLiteral("load-module"), QStringLiteral("module-remap-source"),
-         QStringLiteral("master=microphone.monitor"), QStringLiteral("source_name=tone"),
-         QStringLiteral("channels=1")},
-        {QStringLiteral("set-default-source"), QStringLiteral("tone")},
-        {QStringLiteral("set-default-sink"), QStringLiteral("nullsink")},
-    };
-    for (const QStringList& step : steps)
-        if (!pactl(step)) {
-            failure_ = QStringLiteral("pulseaudio refused: pactl ") + step.join(QLatin1Char(' '));
-            return;
-        }
 }
+#endif
 
 SoundServer::~SoundServer() {
     if (daemon_.state() == QProcess::NotRunning)
@@ -82,16 +117,24 @@ SoundServer::~SoundServer() {
 }
 
 std::optional<QString> SoundServer::pactl(const QStringList& arguments) const {
+#ifdef _WIN32
+    if (!brokerPort_)
+        return std::nullopt;
+    return pactlThroughBroker(brokerPort_, arguments);
+#else
     QProcess process;
     process.start(QStringLiteral("pactl"), arguments);
-    if (!process.waitForFinished(10000) || process.exitStatus() != QProcess::NormalExit ||
+    if (!process.waitForFinished(kPactlMs) || process.exitStatus() != QProcess::NormalExit ||
         process.exitCode() != 0)
         return std::nullopt;
     return QString::fromLocal8Bit(process.readAllStandardOutput());
+#endif
 }
 
 void useNoSoundDevice() {
-    qputenv("PULSE_SERVER", "unix:/nonexistent/zentrova-no-sound/native");
+#ifndef _WIN32
+    qputenv("PULSE_SERVER", ZENTROVA_NO_SOUND_SERVER);
+#endif
 }
 
 } // namespace zentrova::test

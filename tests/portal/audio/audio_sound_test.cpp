@@ -46,6 +46,8 @@ protected:
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(bytes);
     }
+    // Whether the test can ask the server which streams play.
+    static bool streamsKnown() { return test::SoundServer::instance().pactlFailure().isEmpty(); }
     // The streams programs play on the server now (the microphone's tone
     // is played by the server itself, without a client).
     static int playingStreams() {
@@ -57,6 +59,11 @@ protected:
         for (const QString& line : list->split(QLatin1Char('\n'), Qt::SkipEmptyParts))
             streams += line.split(QLatin1Char('\t')).value(2) != QLatin1String("-");
         return streams;
+    }
+    // Waits until that many streams play. (QtTest's QTRY_ macros report to
+    // QtTest, not to GoogleTest: a failure there only ends the test early.)
+    static bool streamsBecome(int count, int timeoutMs) {
+        return QTest::qWaitFor([count] { return playingStreams() == count; }, timeoutMs);
     }
 
     test::PortalFixture portal;
@@ -110,7 +117,9 @@ TEST_F(AudioSoundTest, RecordingHoldsTheMicrophonesToneForTheTimeRecorded) {
     EXPECT_LT(second.sound->durationMs(), first.sound->durationMs() - 500);
 
     // The playback ends by itself; the screen then unloads cleanly.
-    QTRY_COMPARE_WITH_TIMEOUT(playingStreams(), 0, 10000);
+    if (streamsKnown()) {
+        EXPECT_TRUE(streamsBecome(0, 10000)) << playingStreams();
+    }
 }
 
 TEST_F(AudioSoundTest, LeavingWhileRecordingLeavesACompleteWaveFile) {
@@ -118,7 +127,8 @@ TEST_F(AudioSoundTest, LeavingWhileRecordingLeavesACompleteWaveFile) {
         screens::RecordingTest screen(portal.context());
         QTest::mouseClick(screen.picRecord, Qt::LeftButton);
         ASSERT_TRUE(screen.check().Timer1.isActive());
-        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(install("temp3.wav")).size() > 4000, 5000);
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return QFileInfo(install("temp3.wav")).size() > 4000; }, 5000));
     }
     QFile file(install("temp3.wav"));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
@@ -146,23 +156,27 @@ TEST_F(AudioSoundTest, WaitingPlaybackRunsToTheEndWithoutRunningTheCallersWork) 
     EXPECT_EQ(sound::playWaveFile(install("long.wav"), true), sound::WavePlayback::Finished);
     EXPECT_EQ(ticks, 0);
     EXPECT_FALSE(queuedRan);
-    EXPECT_EQ(playingStreams(), 0);
-    QTRY_VERIFY(queuedRan && ticks > 0);
+    if (streamsKnown()) {
+        EXPECT_EQ(playingStreams(), 0);
+    }
+    EXPECT_TRUE(QTest::qWaitFor([&] { return queuedRan && ticks > 0; }, 5000));
 }
 
 TEST_F(AudioSoundTest, PlayWaveModesTwoAndThree) {
+    if (!streamsKnown())
+        GTEST_SKIP() << test::SoundServer::instance().pactlFailure().toStdString();
     write("tone.wav", test::toneWave(kTemplateFormat, 1500, 500));
     PlayWave(portal.context(), QStringLiteral("tone.wav"), 2);
     QTest::qWait(300);
     EXPECT_EQ(playingStreams(), 0);
 
     EXPECT_EQ(sound::playWaveFile(install("tone.wav"), false), sound::WavePlayback::Started);
-    QTRY_COMPARE_WITH_TIMEOUT(playingStreams(), 1, 3000);
+    EXPECT_TRUE(streamsBecome(1, 3000)) << playingStreams();
     // It plays on to its end and lets the device go.
-    QTRY_COMPARE_WITH_TIMEOUT(playingStreams(), 0, 10000);
+    EXPECT_TRUE(streamsBecome(0, 10000)) << playingStreams();
 
     // The portal's PlayWave reaches the player through the sound module.
     PlayWave(portal.context(), QStringLiteral("tone.wav"), 3);
-    QTRY_COMPARE_WITH_TIMEOUT(playingStreams(), 1, 3000);
-    QTRY_COMPARE_WITH_TIMEOUT(playingStreams(), 0, 10000);
+    EXPECT_TRUE(streamsBecome(1, 3000)) << playingStreams();
+    EXPECT_TRUE(streamsBecome(0, 10000)) << playingStreams();
 }
