@@ -11,6 +11,7 @@
 #include <QHostAddress>
 #include <QTcpSocket>
 #include <mmsystem.h>
+#include <objbase.h>
 #endif
 
 namespace zentrova::test {
@@ -37,6 +38,22 @@ std::optional<QString> pactlThroughBroker(quint16 port, const QStringList& argum
         return std::nullopt;
     return QString::fromUtf8(answer.mid(lineEnd + 1));
 }
+
+// Qt plays a wave in any other format than the device's own through Media
+// Foundation's audio resampler; wine makes it with GStreamer's base plugins.
+bool hasAudioResampler() {
+    const CLSID resampler = {
+        0xf447b69e, 0x1884, 0x4a7e, {0x80, 0x55, 0x34, 0x6f, 0x74, 0xd6, 0xed, 0xb3}};
+    const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    IUnknown* object = nullptr;
+    CoCreateInstance(resampler, nullptr, CLSCTX_INPROC_SERVER, IID_IUnknown,
+                     reinterpret_cast<void**>(&object));
+    if (object)
+        object->Release();
+    if (SUCCEEDED(com))
+        CoUninitialize();
+    return object;
+}
 #endif
 
 } // namespace
@@ -60,6 +77,11 @@ void SoundServer::setUp() {
                                   "sound server, which scripts/wincheck starts)")
                        .arg(microphones)
                        .arg(speakers);
+    if (!hasAudioResampler())
+        playbackFailure_ = QStringLiteral(
+            "Media Foundation's audio resampler cannot be made, and Qt plays only the device's own "
+            "sample format without it (under wine: GStreamer's base plugins, Debian "
+            "gstreamer1.0-plugins-base, are missing)");
     brokerPort_ = qEnvironmentVariable("ZENTROVA_SOUND_BROKER").toUShort();
     if (!brokerPort_)
         pactlFailure_ = QStringLiteral("pactl cannot reach this PC's sound: ZENTROVA_SOUND_BROKER "

@@ -23,6 +23,8 @@ public:
     bool running() const { return failure_.isEmpty(); }
     // Why there is no server to use (for the skip message).
     const QString& failure() const { return failure_; }
+    // Why the tests' waves cannot be played; empty when they can.
+    const QString& playbackFailure() const { return playbackFailure_; }
     // Why pactl cannot reach the server; empty when it can.
     const QString& pactlFailure() const { return pactlFailure_; }
     // Runs pactl against this server; its output, or nothing on failure.
@@ -35,6 +37,7 @@ private:
     QTemporaryDir runtime_;
     QProcess daemon_;
     QString failure_;
+    QString playbackFailure_;
     QString pactlFailure_;
     // Where sound_broker.py runs pactl for a Windows program under wine.
     quint16 brokerPort_ = 0;

@@ -143,6 +143,8 @@ TEST_F(AudioSoundTest, LeavingWhileRecordingLeavesACompleteWaveFile) {
 }
 
 TEST_F(AudioSoundTest, WaitingPlaybackRunsToTheEndWithoutRunningTheCallersWork) {
+    if (const QString& why = test::SoundServer::instance().playbackFailure(); !why.isEmpty())
+        GTEST_SKIP() << why.toStdString();
     // 8 kHz, 8-bit: far fewer bytes per second than CD sound.
     write("long.wav", test::toneWave({1, 8000, 8}, 3000, 500));
     int ticks = 0;
@@ -163,8 +165,10 @@ TEST_F(AudioSoundTest, WaitingPlaybackRunsToTheEndWithoutRunningTheCallersWork) 
 }
 
 TEST_F(AudioSoundTest, PlayWaveModesTwoAndThree) {
-    if (!streamsKnown())
-        GTEST_SKIP() << test::SoundServer::instance().pactlFailure().toStdString();
+    if (const QString& why = test::SoundServer::instance().playbackFailure(); !why.isEmpty())
+        GTEST_SKIP() << why.toStdString();
+    if (const QString& why = test::SoundServer::instance().pactlFailure(); !why.isEmpty())
+        GTEST_SKIP() << why.toStdString();
     write("tone.wav", test::toneWave(kTemplateFormat, 1500, 500));
     PlayWave(portal.context(), QStringLiteral("tone.wav"), 2);
     QTest::qWait(300);
