@@ -1,5 +1,6 @@
 // The audio check on a PC without any sound device: the sequences, the
 // screens, the exits and the sound settings command.
+#include "common/checks/shared_checks.h"
 #include "common/core/file_check.h"
 #include "common/platform/sound_settings.h"
 #include "common/sound/wave/wave.h"
@@ -301,6 +302,14 @@ TEST_F(AudioCheckTest, PlayWaveReturnsAtOnceWithoutDeviceOrPlayableFile) {
             EXPECT_EQ(sound::playWaveFile(install(c.file), wait), c.outcome) << c.file;
     for (const int mode : {0, 1, 2, 3})
         PlayWave(portal.context(), QStringLiteral("talk.wav"), mode);
+}
+
+TEST_F(AudioCheckTest, ThePcCheckNotesThatThereIsNoSoundOutput) {
+    if (hasSoundDevice())
+        GTEST_SKIP() << "this PC has a sound device of its own";
+    const checks::Outcome outcome = checks::soundCheck();
+    EXPECT_EQ(outcome.state, checks::Outcome::State::Noted);
+    EXPECT_EQ(outcome.detail, QStringLiteral("no sound output"));
 }
 
 TEST_F(AudioCheckTest, ScreensShowTheirPicturesInPlace) {

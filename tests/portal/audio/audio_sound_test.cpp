@@ -1,5 +1,6 @@
 // The audio check against a real sound server: a null sink as the speaker
 // and a 440 Hz sine as the microphone.
+#include "common/checks/shared_checks.h"
 #include "common/sound/wave/wave.h"
 #include "common/sound/wave/wave_file.h"
 #include "common/ui/picture_button.h"
@@ -183,4 +184,10 @@ TEST_F(AudioSoundTest, PlayWaveModesTwoAndThree) {
     PlayWave(portal.context(), QStringLiteral("tone.wav"), 3);
     EXPECT_TRUE(streamsBecome(1, 3000)) << playingStreams();
     EXPECT_TRUE(streamsBecome(0, 10000)) << playingStreams();
+}
+
+TEST_F(AudioSoundTest, ThePcCheckNamesTheSpeakerTheSoundModuleLists) {
+    const checks::Outcome outcome = checks::soundCheck();
+    EXPECT_EQ(outcome.state, checks::Outcome::State::Passed);
+    EXPECT_TRUE(outcome.detail.contains(QLatin1String("Speaker"))) << outcome.detail.toStdString();
 }
