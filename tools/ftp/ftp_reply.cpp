@@ -6,8 +6,9 @@ namespace zentrova::ftp {
 namespace {
 
 // "550", followed by ' ' (the last line), '-' (more lines follow) or nothing.
+// A reply's first digit is 1 to 5, or 6 for the protected replies of FTPS.
 int codeOf(const QByteArray& line, char* mark) {
-    if (line.size() < 3)
+    if (line.size() < 3 || line[0] < '1' || line[0] > '6')
         return 0;
     for (int i = 0; i < 3; ++i)
         if (line[i] < '0' || line[i] > '9')

@@ -75,6 +75,12 @@ TEST(ReplyReader, ALineThatIsNoReplyBreaksTheReaderUntilCleared) {
                 1);
     EXPECT_TRUE(reader.broken());
     EXPECT_FALSE(reader.next());
+    // Three digits alone do not make a reply: no code starts with 0, 7, 8 or 9.
+    for (const char* line : {"075 Eod\r\n", "999 Odd\r\n"}) {
+        ftp::ReplyReader strict;
+        EXPECT_TRUE(readAll(strict, {line}).isEmpty()) << line;
+        EXPECT_TRUE(strict.broken()) << line;
+    }
 
     reader.clear();
     EXPECT_FALSE(reader.broken());
