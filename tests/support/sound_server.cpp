@@ -1,5 +1,7 @@
 #include "tests/support/sound_server.h"
 
+#include "tests/support/wine.h"
+
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QStandardPaths>
@@ -11,7 +13,6 @@
 #include <QHostAddress>
 #include <QTcpSocket>
 #include <mmsystem.h>
-#include <objbase.h>
 #endif
 
 namespace zentrova::test {
@@ -39,21 +40,6 @@ std::optional<QString> pactlThroughBroker(quint16 port, const QStringList& argum
     return QString::fromUtf8(answer.mid(lineEnd + 1));
 }
 
-// Qt plays a wave in any other format than the device's own through Media
-// Foundation's audio resampler; wine makes it with GStreamer's base plugins.
-bool hasAudioResampler() {
-    const CLSID resampler = {
-        0xf447b69e, 0x1884, 0x4a7e, {0x80, 0x55, 0x34, 0x6f, 0x74, 0xd6, 0xed, 0xb3}};
-    const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
-    IUnknown* object = nullptr;
-    CoCreateInstance(resampler, nullptr, CLSCTX_INPROC_SERVER, IID_IUnknown,
-                     reinterpret_cast<void**>(&object));
-    if (object)
-        object->Release();
-    if (SUCCEEDED(com))
-        CoUninitialize();
-    return object;
-}
 #endif
 
 } // namespace
@@ -77,11 +63,10 @@ void SoundServer::setUp() {
                                   "sound server, which scripts/wincheck starts)")
                        .arg(microphones)
                        .arg(speakers);
-    if (!hasAudioResampler())
+    if (underWine())
         playbackFailure_ = QStringLiteral(
-            "Media Foundation's audio resampler cannot be made, and Qt plays only the device's own "
-            "sample format without it (under wine: GStreamer's base plugins, Debian "
-            "gstreamer1.0-plugins-base, are missing)");
+            "under wine Qt's Windows audio output does not start on wine's speaker: every wave "
+            "ends at once as unplayable, with or without GStreamer's resampler (recording works)");
     brokerPort_ = qEnvironmentVariable("ZENTROVA_SOUND_BROKER").toUShort();
     if (!brokerPort_)
         pactlFailure_ = QStringLiteral("pactl cannot reach this PC's sound: ZENTROVA_SOUND_BROKER "
