@@ -270,7 +270,8 @@ def main() -> None:
     shutil.copy2(binary / "Zentrova_2022_2", portal / "Zentrova_2022_2.exe")
     shutil.copy2(binary / "zentrova_tour", portal / "zentrova_tour")
     shutil.copy2(binary / "zentrova_access_reader", portal / "zentrova_access_reader")
-    for module in [*binary.glob("libzentrova_webview*"), *binary.glob("zentrova_sound.*")]:
+    for module in [*binary.glob("libzentrova_webview*"), *binary.glob("zentrova_sound.*"),
+                   *binary.glob("zentrova_web_probe.*")]:
         shutil.copy2(module, portal / module.name)
     subprocess.run([str(binary / "zentrova_demo_assets"), str(portal)], check=True,
                    env=dict(os.environ, QT_QPA_PLATFORM="offscreen"))
@@ -341,7 +342,7 @@ C={out / 'drive_c'}
     if launcher.exists():
         shutil.copy2(launcher, out / "Zentrova_2022")
         shutil.copy2(binary / "zentrova_access_reader", out / "zentrova_access_reader")
-        for module in binary.glob("libzentrova_webview*"):
+        for module in [*binary.glob("libzentrova_webview*"), *binary.glob("zentrova_web_probe.*")]:
             shutil.copy2(module, out / module.name)
     print(out)
 

@@ -1,15 +1,18 @@
 #!/usr/bin/env python3
-"""Start-up figures against a bare Qt Widgets 1000 x 700 dialog, all taken in
-one run so that the machine's load falls on every side alike:
+"""Start-up figures against the floor, all taken in one run so that the
+machine's load falls on every side alike. The floor is the static login
+screen: the smallest Qt program that paints the login screen's window, its
+pictures (from the same install folder) and its two text boxes, and nothing
+else. A bare 1000 x 700 dialog shows what Qt itself costs.
 
   - the portal started directly, to its login screen painted, against the
-    bare dialog painted;
+    static login screen painted (and the bare dialog);
   - the launcher started, to the portal's login screen painted, against the
     portal started directly;
-  - the portal's resident memory at the login screen against the bare
-    dialog's.
+  - the portal's resident memory at the login screen against the static
+    login screen's.
 
-Each round starts the three programs in turn (the order rotates); medians
+Each round starts the four programs in turn (the order rotates); medians
 over the rounds, then the ratios. Run offscreen and under a virtual X
 display (xvfb-run), one after the other. The programs note the end of
 their first paint in the file named by ZENTROVA_FIRST_PAINT_FILE.
@@ -91,6 +94,7 @@ def measure(platform, rounds):
                ZENTROVA_LOG_DIR=str(Path(work) / "logs"))
     programs = {
         "bare": [str(BIN / "zentrova_bench_bare_window")],
+        "static": [str(BIN / "zentrova_bench_static_login"), str(PORTAL.parent)],
         "portal": [str(PORTAL)],
         "launcher": [str(DEMO / "Zentrova_2022"), "--config", str(DEMO / "Zentrova_2022.ini")],
     }
@@ -100,7 +104,7 @@ def measure(platform, rounds):
     memory = {name: [] for name in programs}
     names = list(programs)
     for r in range(rounds):
-        for name in names[r % 3:] + names[:r % 3]:
+        for name in names[r % len(names):] + names[:r % len(names)]:
             ms, kib = run_once(programs[name], env, work)
             times[name].append(ms)
             memory[name].append(kib)
@@ -110,14 +114,19 @@ def measure(platform, rounds):
     m = {name: statistics.median(v) / 1024.0 for name, v in memory.items()}
     print(f"== {platform}: {rounds} rounds, medians (min-max)")
     for name, label in (("bare", "bare dialog painted"),
+                        ("static", "static login screen painted"),
                         ("portal", "portal -> login screen painted"),
                         ("launcher", "launcher -> login screen painted")):
         print(f"  {label:34s} {t[name]:7.1f} ms ({min(times[name]):.1f}-{max(times[name]):.1f})"
               f"   {m[name]:5.1f} MiB resident")
-    print(f"  ratio portal / bare dialog        {t['portal'] / t['bare']:5.2f}   (aim <= 1.3)")
-    print(f"  ratio launcher / portal           {t['launcher'] / t['portal']:5.2f}   (aim <= 1.5)"
+    print(f"  ratio static screen / bare dialog {t['static'] / t['bare']:5.2f}")
+    print(f"  ratio portal / bare dialog        {t['portal'] / t['bare']:5.2f}")
+    print(f"  ratio portal / static screen      {t['portal'] / t['static']:5.2f}   (aim <= 1.15)"
+          f"   portal adds {t['portal'] - t['static']:.1f} ms")
+    print(f"  ratio launcher / portal           {t['launcher'] / t['portal']:5.2f}   (aim <= 1.15)"
           f"   launcher adds {t['launcher'] - t['portal']:.1f} ms")
-    print(f"  ratio memory portal / bare        {m['portal'] / m['bare']:5.2f}   (aim <= 1.3)")
+    print(f"  ratio memory portal / static      {m['portal'] / m['static']:5.2f}   (aim <= 1.15)"
+          f"   portal adds {m['portal'] - m['static']:.1f} MiB")
     sys.stdout.flush()
 
 

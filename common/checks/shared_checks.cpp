@@ -1,9 +1,11 @@
 #include "common/checks/shared_checks.h"
 
+#include "common/checks/web_probe.h"
 #include "common/core/activity_log.h"
 #include "common/core/deployment_config.h"
 #include "common/core/secret_mask.h"
 #include "common/core/vendor_pages.h"
+#include "common/platform/module_library.h"
 #include "common/platform/odbc_drivers.h"
 #include "common/platform/settings_store.h"
 #include "common/sound/sound.h"
@@ -15,7 +17,6 @@
 #include <QFileInfo>
 #include <QStorageInfo>
 #include <QTextStream>
-#include <curl/curl.h>
 #include <optional>
 
 namespace zentrova::checks {
@@ -153,28 +154,40 @@ Outcome settingsStoreCheck(platform::SettingsStore& store) {
     return Outcome::passed(QStringLiteral("a test key was written, read and removed"));
 }
 
+namespace {
+
+struct WebProbe {
+    web_probe::Head head = nullptr;
+    QString problem; // why there is none
+};
+
+// Loaded once; a library stays loaded once loaded.
+const WebProbe& webProbe() {
+    static const WebProbe loaded = [] {
+        const platform::ModuleSymbols module = platform::loadModule(
+            platform::moduleFolders(), QLatin1String(web_probe::baseName), {web_probe::headSymbol});
+        if (module.symbols.empty())
+            return WebProbe{nullptr, module.problem};
+        return WebProbe{reinterpret_cast<web_probe::Head>(module.symbols[0]), QString()};
+    }();
+    return loaded;
+}
+
+} // namespace
+
 Outcome vendorSiteCheck(const DeploymentConfig& config) {
     const QString site = vendor_pages::site(config);
     if (!vendor_pages::isWebSite(site))
         return Outcome::noted(QStringLiteral("no vendor web site is set: ") + site);
-    CURL* curl = curl_easy_init();
-    if (!curl)
-        return Outcome::noted(QStringLiteral("no web client"));
-    const QByteArray address = site.toUtf8();
-    curl_easy_setopt(curl, CURLOPT_URL, address.constData());
-    curl_easy_setopt(curl, CURLOPT_NOBODY, 1L);
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
-    // Within the check's own limit, so that curl reports why it gave up.
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, long(kLocalLimit.count() - 1000));
-    const CURLcode code = curl_easy_perform(curl);
-    long status = 0;
-    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
-    curl_easy_cleanup(curl);
-    if (code != CURLE_OK)
-        return Outcome::noted(QStringLiteral("%1 not reached: %2")
-                                  .arg(site, QString::fromUtf8(curl_easy_strerror(code))));
-    return Outcome::passed(QStringLiteral("%1 answered (HTTP %2)").arg(site).arg(status));
+    const WebProbe& probe = webProbe();
+    if (!probe.head)
+        return Outcome::noted(QStringLiteral("no web client: ") + probe.problem);
+    // Within the check's own limit, so that the client reports why it gave up.
+    web_probe::HeadAnswer answer;
+    probe.head(site.toUtf8(), long(kLocalLimit.count() - 1000), &answer);
+    if (!answer.reached)
+        return Outcome::noted(QStringLiteral("%1 not reached: %2").arg(site, answer.problem));
+    return Outcome::passed(QStringLiteral("%1 answered (HTTP %2)").arg(site).arg(answer.status));
 }
 
 Outcome freeSpaceCheck(const QString& folder) {
@@ -205,7 +218,6 @@ std::chrono::milliseconds serverLimit(const db::DriverSettings& driver) {
 }
 
 CheckReport runAndLog(std::vector<Check> checks) {
-    curl_global_init(CURL_GLOBAL_DEFAULT); // before the checks' threads use it
     const std::vector<Result> results = runAll(std::move(checks));
     const QString text = report(
         QStringLiteral("Check of this PC by %1 %2, %3")

@@ -53,6 +53,11 @@ QString hidePassword(QString text, const QString& password) {
 // so that an unclosed quote or brace before a key cannot carry the masking
 // past that key's value.
 QString maskSecrets(QString text, const QString& password) {
+    // Every log line passes here, the first ones before the login screen
+    // paints: the expression is built only for a text that can hold a key.
+    if (!text.contains(QLatin1String("pwd"), Qt::CaseInsensitive) &&
+        !text.contains(QLatin1String("password"), Qt::CaseInsensitive))
+        return hidePassword(text, password);
     static const QRegularExpression key(QStringLiteral(R"(\b(PWD|Password)\s*=\s*)"),
                                         QRegularExpression::CaseInsensitiveOption);
     QList<std::pair<qsizetype, qsizetype>> values;

@@ -2,7 +2,6 @@
 
 #include "common/core/deployment_config.h"
 
-#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QUrl>
 
@@ -22,8 +21,18 @@ QString downloadFolder(const DeploymentConfig& config) {
 }
 
 QStringList allowedHosts(const DeploymentConfig& config) {
-    static const QRegularExpression separators(QStringLiteral("[,\\s]+"));
-    return config.text(QStringLiteral("Web/AllowedHosts")).split(separators, Qt::SkipEmptyParts);
+    // Separated by commas and blanks.
+    QStringList hosts;
+    QString host;
+    for (const QChar c : config.text(QStringLiteral("Web/AllowedHosts")) + QLatin1Char(' ')) {
+        if (c != u',' && !c.isSpace()) {
+            host += c;
+        } else if (!host.isEmpty()) {
+            hosts << host;
+            host.clear();
+        }
+    }
+    return hosts;
 }
 
 QString site(const DeploymentConfig& config) {

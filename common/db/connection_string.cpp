@@ -1,7 +1,8 @@
 #include "common/db/connection_string.h"
 
+#include "common/db/driver_choice.h"
+
 #include <QDir>
-#include <QRegularExpression>
 #include <QUrl>
 #include <algorithm>
 
@@ -28,24 +29,32 @@ Key keyOf(const QString& rawKey) {
     return Key::Other;
 }
 
+// sqloledb, sqlncli[N], msoledbsql[N], each with an optional ".N".
 bool isSqlServerProvider(const QString& provider) {
-    static const QRegularExpression re(
-        QStringLiteral(R"(^(sqloledb|sqlncli\d*|msoledbsql\d*)(\.\d+)?$)"),
-        QRegularExpression::CaseInsensitiveOption);
-    return re.match(provider.trimmed()).hasMatch();
+    const QString name = provider.trimmed().toLower();
+    for (const QStringView base : {u"sqloledb", u"sqlncli", u"msoledbsql"}) {
+        if (!name.startsWith(base))
+            continue;
+        QStringView rest = QStringView(name).mid(base.size());
+        if (base != u"sqloledb")
+            rest = rest.mid(leadingDigits(rest));
+        return isDottedNumberSuffix(rest, 1);
+    }
+    return false;
 }
 
 bool isSqliteProvider(const QString& provider) {
-    static const QRegularExpression re(QStringLiteral(R"(^sqlite3?$)"),
-                                       QRegularExpression::CaseInsensitiveOption);
-    return re.match(provider.trimmed()).hasMatch();
+    const QString name = provider.trimmed().toLower();
+    return name == u"sqlite" || name == u"sqlite3";
 }
 
+// Microsoft.Jet.OLEDB or Microsoft.ACE.OLEDB, with an optional ".N" or ".N.N".
 bool isAccessProvider(const QString& provider) {
-    static const QRegularExpression re(
-        QStringLiteral(R"(^microsoft\.(jet|ace)\.oledb(\.\d+(\.\d+)?)?$)"),
-        QRegularExpression::CaseInsensitiveOption);
-    return re.match(provider.trimmed()).hasMatch();
+    const QString name = provider.trimmed().toLower();
+    for (const QStringView base : {u"microsoft.jet.oledb", u"microsoft.ace.oledb"})
+        if (name.startsWith(base))
+            return isDottedNumberSuffix(QStringView(name).mid(base.size()), 2);
+    return false;
 }
 
 // Providers whose data source is a file path.
@@ -100,12 +109,17 @@ QString attribute(const QString& key, const QString& value, Braces style,
     return key + QLatin1Char('=') + odbcValue(value, style, alwaysBraced) + QLatin1Char(';');
 }
 
+// "ODBC Driver N for SQL Server", "SQL Server Native Client 11.0" or "SQL Server".
 bool isMicrosoftDriver(const QString& driverName) {
-    static const QRegularExpression re(
-        QStringLiteral(R"(^\s*(ODBC Driver \d+ for SQL Server|SQL Server Native Client [\d.]+|)"
-                       R"(SQL Server)\s*$)"),
-        QRegularExpression::CaseInsensitiveOption);
-    return re.match(driverName).hasMatch();
+    constexpr QStringView kNativeClient = u"SQL Server Native Client ";
+    const QStringView name = QStringView(driverName).trimmed();
+    if (microsoftDriverVersion(name) >= 0 || name.compare(u"SQL Server", Qt::CaseInsensitive) == 0)
+        return true;
+    if (!name.startsWith(kNativeClient, Qt::CaseInsensitive) || name.size() == kNativeClient.size())
+        return false;
+    const QStringView version = name.mid(kNativeClient.size());
+    return std::all_of(version.begin(), version.end(),
+                       [](QChar c) { return c == u'.' || (c.isDigit() && c.unicode() < 128); });
 }
 
 // Windows' built-in driver predates the "tcp:" prefix; it is told the

@@ -11,4 +11,15 @@ namespace zentrova::db {
 // driver.
 QString chooseSqlServerDriver(const QStringList& registered, const QString& builtIn);
 
+// N of a driver named "ODBC Driver N for SQL Server" (any letter case, blanks
+// around it ignored); -1 for any other name.
+int microsoftDriverVersion(QStringView name);
+
+// Whether text, from its start, is digits, a dot and digits, and so on, with
+// at most parts such groups ("", ".1", ".1.0"; none of them empty).
+bool isDottedNumberSuffix(QStringView text, int parts);
+
+// The number of digits text starts with.
+qsizetype leadingDigits(QStringView text);
+
 } // namespace zentrova::db

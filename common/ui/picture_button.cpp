@@ -1,5 +1,7 @@
 #include "common/ui/picture_button.h"
 
+#include "common/core/lasting_worker.h"
+
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmapCache>
@@ -13,6 +15,33 @@ QPixmap loadPicture(const QString& path) {
     if (pixmap.load(path))
         QPixmapCache::insert(path, pixmap);
     return pixmap;
+}
+
+PictureDecoding::PictureDecoding(const QStringList& paths) {
+    for (QStringList part : {paths.mid(0, 1), paths.mid(1)}) {
+        if (part.isEmpty())
+            continue;
+        auto images = askLastingThread([part] {
+            std::vector<QImage> decoded;
+            for (const QString& path : part)
+                decoded.emplace_back(path);
+            return decoded;
+        });
+        parts_.push_back({std::move(part), std::move(images)});
+    }
+}
+
+void PictureDecoding::adopt() {
+    for (Part& part : parts_) {
+        if (!part.images.valid())
+            continue;
+        const std::vector<QImage> images = part.images.get();
+        for (qsizetype i = 0; i < part.paths.size(); ++i) {
+            QPixmap known;
+            if (!images[i].isNull() && !QPixmapCache::find(part.paths[i], &known))
+                QPixmapCache::insert(part.paths[i], QPixmap::fromImage(images[i]));
+        }
+    }
 }
 
 PictureButton::PictureButton(QWidget* parent) : QLabel(parent) {

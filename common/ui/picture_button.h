@@ -1,7 +1,11 @@
 #pragma once
 
+#include <QImage>
 #include <QLabel>
 #include <QString>
+#include <QStringList>
+#include <future>
+#include <vector>
 
 namespace zentrova::ui {
 
@@ -48,5 +52,23 @@ bool isClickRelease(const QWidget* widget, const QMouseEvent* event);
 
 // Loads a picture file once per process; a missing file gives a null pixmap.
 QPixmap loadPicture(const QString& path);
+
+// Decodes picture files on lasting threads while the windows' thread does
+// other work: the first (the largest, a screen's background) on one, the
+// others on another. adopt(), on the windows' thread (the only one that may
+// make pixmaps), waits for them and hands them to loadPicture, which then
+// reads no file for them.
+class PictureDecoding {
+public:
+    explicit PictureDecoding(const QStringList& paths);
+    void adopt();
+
+private:
+    struct Part {
+        QStringList paths;
+        std::future<std::vector<QImage>> images;
+    };
+    std::vector<Part> parts_;
+};
 
 } // namespace zentrova::ui

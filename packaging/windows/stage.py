@@ -33,10 +33,12 @@ WINDOW_PLUGINS = ["platforms/qwindows.dll", "platforms/qoffscreen.dll",
                   "imageformats/qjpeg.dll", "imageformats/qgif.dll"]
 FOLDERS = {
     # folder: (programs and modules from BIN, plug-ins, destination in the setup)
-    "portal": (["Zentrova_2022_2.exe", "zentrova_sound.dll", "zentrova_access_reader.exe"],
+    "portal": (["Zentrova_2022_2.exe", "zentrova_sound.dll", "zentrova_web_probe.dll",
+                "zentrova_access_reader.exe"],
                WINDOW_PLUGINS + ["multimedia/windowsmediaplugin.dll"],
                "${PORTAL_DIR}"),
-    "launcher": (["Zentrova_2022.exe", "zentrova_access_reader.exe"], WINDOW_PLUGINS, "$INSTDIR"),
+    "launcher": (["Zentrova_2022.exe", "zentrova_web_probe.dll", "zentrova_access_reader.exe"],
+                 WINDOW_PLUGINS, "$INSTDIR"),
     "ftp": (["Fennimo_2016_Down.exe", "Swepto_2016.exe", "zentrova_access_reader.exe"], [],
             "$INSTDIR\\FtpTools"),
 }

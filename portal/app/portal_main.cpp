@@ -87,9 +87,11 @@ int runPortal(int argc, char** argv, const PortalHooks& hooks) {
     ui::Backdrop backdrop(screenSize.width(), screenSize.height());
     const auto prepareScreens = [&context, &backdrop] {
         backdrop.prepare();
-        for (const QString& picture : screens::LoginScreen::picturesShownFirst(context))
-            ui::loadPicture(picture);
-        QFontMetrics(QApplication::font()).height(); // loads the fonts
+        // The login screen's pictures are decoded on other threads while
+        // this one loads the fonts.
+        ui::PictureDecoding pictures(screens::LoginScreen::picturesShownFirst(context));
+        QFontMetrics(QApplication::font()).height();
+        pictures.adopt();
     };
     if (!prepareStartup(context, QCoreApplication::applicationDirPath(), screenSize,
                         prepareScreens))

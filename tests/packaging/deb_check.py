@@ -66,6 +66,8 @@ class DebianPackage(unittest.TestCase):
                      "./etc/zentrova/Zentrova_2022.ini", "./etc/zentrova/Zentrova_2022_2.ini",
                      "./var/lib/zentrova/c/Meridan/Zentrova_Main/pVersion_2014.mdb",
                      "./usr/lib/zentrova/portal/zentrova_sound.so",
+                     "./usr/lib/zentrova/portal/zentrova_web_probe.so",
+                     "./usr/lib/zentrova/zentrova_web_probe.so",
                      "./usr/lib/zentrova/zentrova_notice",
                      "./usr/lib/zentrova/zentrova_access_reader",
                      "./usr/lib/zentrova/portal/zentrova_access_reader"] + [

@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFile>
 #include <QImage>
 #include <QLabel>
 #include <QMessageBox>
@@ -90,6 +91,28 @@ TEST(PictureButton, ShowsTheFilesItNames) {
     button.showHoverPicture();
     EXPECT_EQ(button.shownPath(), dir.file(QStringLiteral("missing2.jpg")));
     EXPECT_TRUE(button.pixmap().isNull()); // a missing picture shows nothing, never fails
+}
+
+// Pictures decoded ahead on other threads are what loadPicture gives
+// afterwards, without reading their files again; a missing one stays empty.
+TEST(PictureDecoding, AdoptedPicturesAreLoadedWithoutTheirFiles) {
+    zentrova::test::TempFolder dir;
+    QStringList paths;
+    for (const QSize size : {QSize(100, 70), QSize(40, 20), QSize(30, 10)}) {
+        QImage image(size, QImage::Format_RGB32);
+        image.fill(Qt::blue);
+        paths << dir.file(QStringLiteral("p%1.png").arg(size.width()));
+        image.save(paths.back());
+    }
+    paths << dir.file(QStringLiteral("missing.png"));
+    zentrova::ui::PictureDecoding decoding(paths);
+    decoding.adopt();
+    for (const QString& path : paths)
+        QFile::remove(path);
+    EXPECT_EQ(zentrova::ui::loadPicture(paths[0]).size(), QSize(100, 70));
+    EXPECT_EQ(zentrova::ui::loadPicture(paths[1]).size(), QSize(40, 20));
+    EXPECT_EQ(zentrova::ui::loadPicture(paths[2]).size(), QSize(30, 10));
+    EXPECT_TRUE(zentrova::ui::loadPicture(paths[3]).isNull());
 }
 
 TEST(PictureButton, ActsOnALeftClickThatEndsOverIt) {
