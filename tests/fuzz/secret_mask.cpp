@@ -52,12 +52,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (password.contains(QLatin1Char('\n')) || password.contains(QLatin1Char('\r')))
         return 0;
     const QString around = QString(text).remove(QLatin1Char('\n')).remove(QLatin1Char('\r'));
-    const QStringList given = forms(password, around);
-    const QStringList bare = forms(QString(), around);
-    for (qsizetype i = 0; i < given.size() && i < bare.size(); ++i) {
-        if (maskSecrets(bare[i]).contains(password))
-            continue; // the password is a piece of the text around it
-        FUZZ_CHECK(!maskSecrets(given[i]).contains(password));
-    }
+    // Where the password is also a piece of the text around it, that piece
+    // is the text's own, masked or not as its own keys say.
+    if (around.contains(password))
+        return 0;
+    for (const QString& given : forms(password, around))
+        FUZZ_CHECK(!maskSecrets(given).contains(password));
     return 0;
 }
