@@ -5,6 +5,7 @@
 //   zentrova_bench_load --pc DIR   one PC of the class (started by the class)
 #include "bench/load/class_load.h"
 #include "bench/load/simulated_pc.h"
+#include "common/db/connection_string.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
@@ -15,8 +16,8 @@ using namespace zentrova;
 
 namespace {
 
-// The statement time limit the PCs' INIs leave at its default.
-constexpr double kStatementLimitMs = 30'000;
+// The statement time limit, which the PCs' INIs leave at its default.
+const double kStatementLimitMs = db::DriverSettings{}.queryTimeoutSeconds * 1000.0;
 
 void printRound(int pcs, const load::ClassRound& round) {
     double slowest = 0, slowestCheck = 0, slowestLogout = 0;
