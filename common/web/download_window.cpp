@@ -134,6 +134,13 @@ QString cannotShowText(const QString& address) {
            address;
 }
 
+// The system desktop holds nothing, so every window shares one; a member
+// would be named before the window it belongs to exists.
+Desktop& systemDesktop() {
+    static SystemDesktop desktop;
+    return desktop;
+}
+
 } // namespace
 
 bool SystemDesktop::openInBrowser(const QUrl& address) {
@@ -146,7 +153,7 @@ bool SystemDesktop::openDownloaded(const QString& path) {
 
 DownloadWindow::DownloadWindow(DownloadWindowLook look, BrowserPlaces places,
                                MessageBoxes& messages)
-    : DownloadWindow(std::move(look), std::move(places), messages, systemDesktop_,
+    : DownloadWindow(std::move(look), std::move(places), messages, systemDesktop(),
                      defaultModuleFolders()) {}
 
 DownloadWindow::DownloadWindow(DownloadWindowLook look, BrowserPlaces places,

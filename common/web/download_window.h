@@ -64,7 +64,6 @@ private:
     DownloadWindowLook look_;
     BrowserPlaces places_;
     MessageBoxes& messages_;
-    SystemDesktop systemDesktop_;
     Desktop& desktop_;
     QStringList moduleFolders_;
 };
