@@ -56,7 +56,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // is the text's own, masked or not as its own keys say.
     if (around.contains(password))
         return 0;
-    for (const QString& given : forms(password, around))
-        FUZZ_CHECK(!maskSecrets(given).contains(password));
+    const QStringList given = forms(password, around);
+    const QStringList bare = forms(QString(), around);
+    for (qsizetype i = 0; i < given.size() && i < bare.size(); ++i) {
+        if (maskSecrets(bare[i]).contains(password))
+            continue; // the password is a piece of what is shown anyway ("word=" of "Password=")
+        FUZZ_CHECK(!maskSecrets(given[i]).contains(password));
+    }
     return 0;
 }
