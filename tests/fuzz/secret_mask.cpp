@@ -51,16 +51,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // Line breaks end a logged line and the masker's reach with it.
     if (password.contains(QLatin1Char('\n')) || password.contains(QLatin1Char('\r')))
         return 0;
-    const QString around = QString(text).remove(QLatin1Char('\n')).remove(QLatin1Char('\r'));
-    // Where the password is also a piece of the text around it, that piece
-    // is the text's own, masked or not as its own keys say.
-    if (around.contains(password))
-        return 0;
+    // The text around each form opens no quote or brace: one left open would
+    // reach into the form and make another text of it (an open quote before
+    // a key has a test of its own).
+    QString around = text;
+    for (const char c : {'\n', '\r', '"', '\'', '{', '}'})
+        around.remove(QLatin1Char(c));
     const QStringList given = forms(password, around);
     const QStringList bare = forms(QString(), around);
     for (qsizetype i = 0; i < given.size() && i < bare.size(); ++i) {
-        if (maskSecrets(bare[i]).contains(password))
-            continue; // the password is a piece of what is shown anyway ("word=" of "Password=")
+        // The password may be a piece of what is shown anyway: of the text
+        // around, of the separators with it, or of a key ("word=" of "Password=").
+        if (bare[i].contains(password) || maskSecrets(bare[i]).contains(password))
+            continue;
         FUZZ_CHECK(!maskSecrets(given[i]).contains(password));
     }
     return 0;
