@@ -1,9 +1,7 @@
 #include "bench/load/simulated_pc.h"
 
+#include "bench/unattended/unattended.h"
 #include "common/core/activity_log.h"
-#include "common/core/message_boxes.h"
-#include "common/core/program_end.h"
-#include "common/core/program_starter.h"
 #include "common/platform/settings_store.h"
 #include "portal/base/logout.h"
 #include "portal/base/portal_context.h"
@@ -25,44 +23,6 @@
 
 namespace zentrova::load {
 namespace {
-
-// The PC's user: every box is noted and answered No, so the second-PC
-// question ends this PC's portal and leaves the seat to the other PC.
-struct PcUser final : MessageBoxes, ProgramEnd, ProgramStarter, portal::Navigator {
-    void show(const QString& text, const QString& title, Icon) override { note(title, text); }
-    bool askYesNo(const QString& text, const QString& title, Icon) override {
-        note(title, text);
-        return false;
-    }
-    void end() override {}
-    bool start(const QString&) override { return true; }
-    bool showInFolder(const QString&) override { return true; }
-    void showNext(portal::ScreenId) override {}
-    void showOnTop(portal::ScreenId) override {}
-    void note(const QString& title, const QString& text) {
-        told.append(QJsonObject{{QStringLiteral("title"), title}, {QStringLiteral("text"), text}});
-    }
-    QJsonArray told;
-    SystemClock clock;
-};
-
-struct Boxes final : portal::session::LoginBoxes {
-    QString typedName, typedPassword;
-    QString name() const override { return typedName; }
-    void setName(const QString& text) override { typedName = text; }
-    QString password() const override { return typedPassword; }
-    void setPassword(const QString& text) override { typedPassword = text; }
-    void focusName() override {}
-    void focusPassword() override {}
-    void selectWholePassword() override {}
-};
-
-struct NoView final : portal::catalog::UpdateCheckView {
-    void showWait(bool) override {}
-    void showProgress(const QString&, const QString&) override {}
-    void showUpdateCount(const QString&) override {}
-    void focusName() override {}
-};
 
 void say(QJsonObject line) {
     std::printf("%s\n", QJsonDocument(line).toJson(QJsonDocument::Compact).constData());
@@ -101,16 +61,20 @@ int runSimulatedPc(const QString& pcFolder) {
     const QJsonObject login = QJsonDocument::fromJson(loginFile.readAll()).object();
 
     activity_log::open(QStringLiteral("Zentrova_2022_2"));
-    PcUser user;
+    // The PC's user: every box is noted (and every question answered No).
+    unattended::Services user;
+    QJsonArray told;
+    user.told = [&told](const QString& title, const QString& text) {
+        told.append(QJsonObject{{QStringLiteral("title"), title}, {QStringLiteral("text"), text}});
+    };
     auto store = platform::SettingsStore::openFile(pc.filePath(QStringLiteral("settings.ini")));
     portal::PortalContext context(
         *store, DeploymentConfig::load(install + QStringLiteral("/Zentrova_2022_2.ini")),
-        portal::PortalServices{user, user, user, user.clock, user});
+        user.portalServices());
     const portal::catalog::CourseTable courses(
         portal::catalog::CourseNames::fromConfig(context.config));
     if (!portal::prepareStartup(context, install, QSize(1280, 800))) {
-        say({{QStringLiteral("step"), QStringLiteral("ready")},
-             {QStringLiteral("told"), user.told}});
+        say({{QStringLiteral("step"), QStringLiteral("ready")}, {QStringLiteral("told"), told}});
         return 1;
     }
     // The login screen: the computer number, then the update check while
@@ -118,7 +82,7 @@ int runSimulatedPc(const QString& pcFolder) {
     context.ComputerNo = portal::computerNumberOfThisPc(context);
     QElapsedTimer timer;
     timer.start();
-    NoView view;
+    unattended::NoView view;
     try {
         portal::catalog::runLoginUpdateCheck(context, courses, view);
     } catch (const std::exception& error) {
@@ -132,9 +96,8 @@ int runSimulatedPc(const QString& pcFolder) {
         return 1;
     timer.restart();
     QString launched;
-    Boxes boxes;
-    boxes.typedName = login.value(QStringLiteral("name")).toString();
-    boxes.typedPassword = login.value(QStringLiteral("password")).toString();
+    unattended::TypedBoxes boxes(login.value(QStringLiteral("name")).toString(),
+                                 login.value(QStringLiteral("password")).toString());
     const auto outcome = portal::session::verifyLogin(context, boxes);
     if (outcome == portal::session::LoginOutcome::LoggedIn)
         launched = portal::catalog::launchProgram(context, courses,
@@ -146,7 +109,7 @@ int runSimulatedPc(const QString& pcFolder) {
          {QStringLiteral("outcome"), QLatin1String(outcomeName(outcome))},
          {QStringLiteral("launch"), launched},
          {QStringLiteral("ms"), msSince(timer)},
-         {QStringLiteral("told"), user.told}});
+         {QStringLiteral("told"), told}});
 
     if (!heard(kLogout))
         return 1;

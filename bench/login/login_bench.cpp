@@ -6,9 +6,8 @@
 //                                       refresh for 20 and 1,000 catalog rows,
 //                                       and the check with 10 courses whose
 //                                       version files are Access files
+#include "bench/unattended/unattended.h"
 #include "common/access_writer/access_writer.h"
-#include "common/core/program_end.h"
-#include "common/core/program_starter.h"
 #include "common/db/connection.h"
 #include "common/localdb/local_database.h"
 #include "common/platform/settings_store.h"
@@ -32,37 +31,6 @@ using namespace zentrova;
 
 namespace {
 
-struct QuietServices final : MessageBoxes, ProgramEnd, ProgramStarter, portal::Navigator {
-    void show(const QString& text, const QString&, Icon) override {
-        std::printf("message: %s\n", qPrintable(text));
-    }
-    bool askYesNo(const QString&, const QString&, Icon) override { return false; }
-    void end() override {}
-    bool start(const QString&) override { return true; }
-    bool showInFolder(const QString&) override { return true; }
-    void showNext(portal::ScreenId) override {}
-    void showOnTop(portal::ScreenId) override {}
-    SystemClock clock;
-};
-
-struct NoView final : portal::catalog::UpdateCheckView {
-    void showWait(bool) override {}
-    void showProgress(const QString&, const QString&) override {}
-    void showUpdateCount(const QString&) override {}
-    void focusName() override {}
-};
-
-struct Boxes final : portal::session::LoginBoxes {
-    QString n, p;
-    QString name() const override { return n; }
-    void setName(const QString& t) override { n = t; }
-    QString password() const override { return p; }
-    void setPassword(const QString& t) override { p = t; }
-    void focusName() override {}
-    void focusPassword() override {}
-    void selectWholePassword() override {}
-};
-
 void printStats(const char* step, db::Stats before) {
     const db::Stats now = db::stats();
     std::printf("%-22s physical connections %lld, opens %lld, statements %lld\n", step,
@@ -71,13 +39,13 @@ void printStats(const char* step, db::Stats before) {
 }
 
 int countDemoLogin(const QString& demo) {
-    QuietServices services;
+    unattended::Services services;
     auto store = platform::SettingsStore::openFile(
         QDir(demo).filePath(QStringLiteral("bench-settings.ini")));
     const QString install = QDir(demo).filePath(QStringLiteral("drive_c/Meridan/Zentrova_Main"));
     portal::PortalContext context(
         *store, DeploymentConfig::load(install + QStringLiteral("/Zentrova_2022_2.ini")),
-        portal::PortalServices{services, services, services, services.clock, services});
+        services.portalServices());
     const portal::catalog::CourseTable courses(
         portal::catalog::CourseNames::fromConfig(context.config));
 
@@ -86,13 +54,11 @@ int countDemoLogin(const QString& demo) {
         return 1;
     printStats("start-up lookup", {});
     db::Stats mark = db::stats();
-    NoView view;
+    unattended::NoView view;
     portal::catalog::runLoginUpdateCheck(context, courses, view);
     printStats("update check at login", mark);
     mark = db::stats();
-    Boxes boxes;
-    boxes.n = QStringLiteral("kim");
-    boxes.p = QStringLiteral("1234");
+    unattended::TypedBoxes boxes(QStringLiteral("kim"), QStringLiteral("1234"));
     const auto outcome = portal::session::verifyLogin(context, boxes);
     printStats("login", mark);
     printStats("all together", {});
@@ -154,16 +120,15 @@ CatalogTimes catalogMs(int rows, int courses, VersionFiles kind, int repeats) {
                              {QStringLiteral("lastversion"), QStringLiteral("V1")}});
         db.commit();
     }
-    QuietServices services;
+    unattended::Services services;
     auto store = platform::SettingsStore::openFile(dir.filePath(QStringLiteral("settings.ini")));
     QString config =
         QStringLiteral("[Drives]\nC=%1\n[Courses]\n").arg(dir.filePath(QStringLiteral("c")));
     for (int n = 1; n <= 20; ++n)
         config += QStringLiteral("%1=Course%1\n").arg(n);
     config += QStringLiteral("19.Short=S19\n19.Long=L19\n");
-    portal::PortalContext context(
-        *store, DeploymentConfig::fromText(config, dir.path()),
-        portal::PortalServices{services, services, services, services.clock, services});
+    portal::PortalContext context(*store, DeploymentConfig::fromText(config, dir.path()),
+                                  services.portalServices());
     const QString role = QStringLiteral("Provider=SQLite;Data Source=") + server;
     context.roles = {role, role, role, role, role, role};
     context.InstallFolder = dir.filePath(QStringLiteral("install/"));
@@ -182,7 +147,7 @@ CatalogTimes catalogMs(int rows, int courses, VersionFiles kind, int repeats) {
                 writeVersionFile(path, kind);
         }
     }
-    NoView view;
+    unattended::NoView view;
     CatalogTimes times{};
     times.check =
         medianMs(repeats, [&] { portal::catalog::runLoginUpdateCheck(context, table, view); });

@@ -7,10 +7,8 @@
 // the first tenth is the warm-up, and the second tenth is compared with the
 // last.
 //   soak_bench [ROUNDS]
+#include "bench/unattended/unattended.h"
 #include "common/core/activity_log.h"
-#include "common/core/message_boxes.h"
-#include "common/core/program_end.h"
-#include "common/core/program_starter.h"
 #include "common/platform/settings_store.h"
 #include "common/ui/picture_button.h"
 #include "portal/base/logout.h"
@@ -39,37 +37,6 @@
 using namespace zentrova;
 
 namespace {
-
-struct QuietServices final : MessageBoxes, ProgramEnd, ProgramStarter, portal::Navigator {
-    void show(const QString& text, const QString&, Icon) override {
-        std::printf("message: %s\n", qPrintable(text));
-    }
-    bool askYesNo(const QString&, const QString&, Icon) override { return false; }
-    void end() override {}
-    bool start(const QString&) override { return true; }
-    bool showInFolder(const QString&) override { return true; }
-    void showNext(portal::ScreenId) override {}
-    void showOnTop(portal::ScreenId) override {}
-    SystemClock clock;
-};
-
-struct NoView final : portal::catalog::UpdateCheckView {
-    void showWait(bool) override {}
-    void showProgress(const QString&, const QString&) override {}
-    void showUpdateCount(const QString&) override {}
-    void focusName() override {}
-};
-
-struct Boxes final : portal::session::LoginBoxes {
-    QString typedName, typedPassword;
-    QString name() const override { return typedName; }
-    void setName(const QString& text) override { typedName = text; }
-    QString password() const override { return typedPassword; }
-    void setPassword(const QString& text) override { typedPassword = text; }
-    void focusName() override {}
-    void focusPassword() override {}
-    void selectWholePassword() override {}
-};
 
 struct Sample {
     double residentMiB = 0;
@@ -141,11 +108,11 @@ int main(int argc, char** argv) {
         return QJsonDocument::fromJson(file.readAll()).object();
     }();
 
-    QuietServices services;
+    unattended::Services services;
     auto store = platform::SettingsStore::openFile(pc.filePath(QStringLiteral("settings.ini")));
     portal::PortalContext context(
         *store, DeploymentConfig::load(install + QStringLiteral("/Zentrova_2022_2.ini")),
-        portal::PortalServices{services, services, services, services.clock, services});
+        services.portalServices());
     const portal::catalog::CourseTable courses(
         portal::catalog::CourseNames::fromConfig(context.config));
     if (!portal::prepareStartup(context, install, QSize(1280, 800)))
@@ -156,11 +123,10 @@ int main(int argc, char** argv) {
     QElapsedTimer timer;
     timer.start();
     for (int round = 0; round < rounds; ++round) {
-        NoView view;
+        unattended::NoView view;
         portal::catalog::runLoginUpdateCheck(context, courses, view);
-        Boxes boxes;
-        boxes.typedName = login.value(QStringLiteral("name")).toString();
-        boxes.typedPassword = login.value(QStringLiteral("password")).toString();
+        unattended::TypedBoxes boxes(login.value(QStringLiteral("name")).toString(),
+                                     login.value(QStringLiteral("password")).toString());
         if (portal::session::verifyLogin(context, boxes) != portal::session::LoginOutcome::LoggedIn)
             return 1;
         {
