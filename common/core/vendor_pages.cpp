@@ -22,17 +22,10 @@ QString downloadFolder(const DeploymentConfig& config) {
 
 QStringList allowedHosts(const DeploymentConfig& config) {
     // Separated by commas and blanks.
-    QStringList hosts;
-    QString host;
-    for (const QChar c : config.text(QStringLiteral("Web/AllowedHosts")) + QLatin1Char(' ')) {
-        if (c != u',' && !c.isSpace()) {
-            host += c;
-        } else if (!host.isEmpty()) {
-            hosts << host;
-            host.clear();
-        }
-    }
-    return hosts;
+    return config.text(QStringLiteral("Web/AllowedHosts"))
+        .replace(QLatin1Char(','), QLatin1Char(' '))
+        .simplified()
+        .split(QLatin1Char(' '), Qt::SkipEmptyParts);
 }
 
 QString site(const DeploymentConfig& config) {
