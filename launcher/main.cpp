@@ -1,20 +1,21 @@
 #include "common/core/activity_log.h"
 #include "common/core/command_line.h"
+#include "common/core/notice_boxes.h"
 #include "common/core/program_end.h"
 #include "common/core/program_names.h"
 #include "common/core/program_starter.h"
+#include "common/core/wait_cursor.h"
 #include "common/localdb/access_reading.h"
 #include "common/platform/settings_store.h"
-#include "common/ui/qt_message_boxes.h"
-#include "common/ui/wait_pointer.h"
 #include "launcher/diagnose/launcher_check.h"
 #include "launcher/gate/launcher_settings.h"
 #include "launcher/gate/version_gate.h"
-#include "launcher/launcher_download_look.h"
-#include "launcher/wait_window.h"
+#include "launcher/pages_on_demand.h"
+#include "launcher/wait/wait_window.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QTextStream>
+#include <memory>
 
 using namespace zentrova;
 
@@ -38,26 +39,29 @@ const QString kDescription =
 
 } // namespace
 
+// A Qt Core program: its wait window and message boxes are the system's own,
+// and Qt's windowing comes in with the pages module, only for a page.
 int main(int argc, char** argv) {
     if (needsNoWindow(argc, argv))
         runWithoutWindows(argc, argv);
-    QApplication app(argc, argv);
-    ui::installWaitPointer();
-    const ProgramOptions options = beginProgram(app, kProgramName, kDescription, true);
+    auto app = std::make_unique<QCoreApplication>(argc, argv);
+    installToolWindowPointer();
+    const ProgramOptions options = beginProgram(*app, kProgramName, kDescription, true);
 
     const auto settings = launcher::gate::LauncherSettings::load(options.configPath);
     localdb::useAccessReader(settings.accessReader);
-    ui::QtMessageBoxes messages(kProgramName);
-    web::DownloadWindow downloads(
-        launcher::downloadWindowLook(),
-        {settings.vendorWebSite, settings.downloadFolder, settings.allowedHosts}, messages);
+    NoticeBoxes messages(kProgramName);
+    launcher::PagesOnDemand pages(settings, messages, [&](launcher::page_module::Widgets widgets) {
+        app.reset();
+        app.reset(widgets(argc, argv));
+    });
     ProcessStarter starter;
     ProcessEnd end;
-    launcher::gate::VersionGate gate({settings, downloads, messages, starter, end});
+    launcher::gate::VersionGate gate({settings, pages, messages, starter, end});
     gate.askAhead();
 
     launcher::WaitWindow wait;
-    QObject::connect(&wait, &launcher::WaitWindow::go, [&] { gate.run([&] { wait.hide(); }); });
-    wait.exec();
+    wait.showUntilGo();
+    gate.run([&] { wait.hide(); });
     return 0;
 }

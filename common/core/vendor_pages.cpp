@@ -49,6 +49,12 @@ QString notAWebSiteText() {
                           "a web address, so the download page cannot be opened.");
 }
 
+QString cannotShowText(const QString& address) {
+    return QStringLiteral("The download page cannot be shown here.\r\n"
+                          "Please open this address in your web browser:\r\n") +
+           address;
+}
+
 QString fullInstallPage(const QString& pageKey) {
     return downloadPage(pageKey, ".html");
 }

@@ -21,6 +21,9 @@ QString address(const QString& site, const QString& page);
 bool isWebSite(const QString& site);
 // What the user is told when it is not: no page can be opened.
 QString notAWebSiteText();
+// What the user is told when a page cannot be shown at all: its address, to
+// open by hand.
+QString cannotShowText(const QString& address);
 // Where installers downloaded from the site are saved: [Web] DownloadFolder,
 // else the user's download folder.
 QString downloadFolder(const DeploymentConfig& config);

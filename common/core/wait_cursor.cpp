@@ -1,5 +1,7 @@
 #include "common/core/wait_cursor.h"
 
+#include "common/platform/tool_window.h"
+
 namespace zentrova {
 namespace {
 
@@ -53,6 +55,11 @@ bool WaitCursor::active() {
 
 void WaitCursor::setPointer(Pointer newPointer) {
     pointer = newPointer;
+}
+
+void installToolWindowPointer() {
+    WaitCursor::setPointer(
+        {[] { platform::showWaitPointer(true); }, [] { platform::showWaitPointer(false); }});
 }
 
 } // namespace zentrova

@@ -32,4 +32,9 @@ private:
     unsigned generation_ = 0;
 };
 
+// Lets WaitCursor show the hourglass over the program's own system windows
+// (platform::ToolWindow); the programs without Qt windows call it once at
+// start, as the others call installWaitPointer.
+void installToolWindowPointer();
+
 } // namespace zentrova

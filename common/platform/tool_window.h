@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <memory>
 
@@ -12,12 +13,19 @@ struct ToolWindowLook {
     int red = 0;
     int green = 0;
     int blue = 0;
+    // Drawn over the colour: width × height pixels of 32 bits, 0xffRRGGBB in
+    // the machine's byte order, row by row. Empty, or not of that size: the
+    // colour alone.
+    QByteArray picture{};
+    // In the middle of the screen, rather than where the system places new
+    // windows.
+    bool centred = false;
 };
 
-// The few-pixel window of a batch tool, made with the system's own window
-// calls so that a tool needs nothing of Qt's windowing: borderless, of one
-// colour, left out of the task bar, placed where the system places new
-// windows. It is shown while the object lives. Where there is no desktop (no
+// A small window made with the system's own window calls, so that a program
+// needs nothing of Qt's windowing for it (the batch tools' few-pixel window,
+// the launcher's wait window): borderless, of one colour or one picture,
+// left out of the task bar. It is shown while the object lives. Where there is no desktop (no
 // display, or Qt's offscreen platform) no window is made and the tool works
 // all the same.
 class ToolWindow {

@@ -1,10 +1,14 @@
 #include "common/platform/tool_window.h"
 
 #include <QByteArray>
+#include <QCoreApplication>
+#include <QRect>
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <unistd.h>
 #include <xcb/xcb.h>
 
 namespace zentrova::platform {
@@ -61,6 +65,50 @@ xcb_cursor_t watchCursor(xcb_connection_t* connection) {
     return cursor;
 }
 
+// The picture as the window's background, which the server paints itself.
+// Only where the screen keeps pixels as the picture does (24 bits of colour
+// in 32, least significant byte first); elsewhere the colour stands.
+xcb_pixmap_t pictureOf(xcb_connection_t* connection, const xcb_screen_t& screen,
+                       const ToolWindowLook& look) {
+    const qsizetype rowBytes = qsizetype(look.width) * 4;
+    if (look.picture.size() != rowBytes * look.height || screen.root_depth != 24 ||
+        xcb_get_setup(connection)->image_byte_order != XCB_IMAGE_ORDER_LSB_FIRST)
+        return XCB_NONE;
+    bool thirtyTwoBits = false;
+    for (auto formats = xcb_setup_pixmap_formats_iterator(xcb_get_setup(connection));
+         formats.rem > 0; xcb_format_next(&formats))
+        thirtyTwoBits |= formats.data->depth == 24 && formats.data->bits_per_pixel == 32;
+    if (!thirtyTwoBits)
+        return XCB_NONE;
+
+    const xcb_pixmap_t pixmap = xcb_generate_id(connection);
+    xcb_create_pixmap(connection, screen.root_depth, pixmap, screen.root,
+                      static_cast<std::uint16_t>(look.width),
+                      static_cast<std::uint16_t>(look.height));
+    const xcb_gcontext_t gc = xcb_generate_id(connection);
+    xcb_create_gc(connection, gc, pixmap, 0, nullptr);
+    // In bands of rows that fit in one request.
+    const qsizetype requestBytes = qsizetype(xcb_get_maximum_request_length(connection)) * 4;
+    const int bandRows = std::max<int>(1, int((requestBytes - 64) / rowBytes));
+    for (int top = 0; top < look.height; top += bandRows) {
+        const int rows = std::min(bandRows, look.height - top);
+        xcb_put_image(connection, XCB_IMAGE_FORMAT_Z_PIXMAP, pixmap, gc,
+                      static_cast<std::uint16_t>(look.width), static_cast<std::uint16_t>(rows), 0,
+                      static_cast<std::int16_t>(top), 0, screen.root_depth,
+                      static_cast<std::uint32_t>(rowBytes * rows),
+                      reinterpret_cast<const std::uint8_t*>(look.picture.constData()) +
+                          rowBytes * top);
+    }
+    xcb_free_gc(connection, gc);
+    return pixmap;
+}
+
+// The middle of the screen, as the portal's screens are placed.
+QPoint centredOn(const xcb_screen_t& screen, const ToolWindowLook& look) {
+    return QRect(0, 0, screen.width_in_pixels, screen.height_in_pixels).center() -
+           QPoint(look.width / 2, look.height / 2);
+}
+
 void setProperty(xcb_connection_t* connection, xcb_window_t window, xcb_atom_t property,
                  xcb_atom_t type, std::uint8_t format, std::uint32_t length, const void* data) {
     if (property != XCB_ATOM_NONE && type != XCB_ATOM_NONE)
@@ -109,11 +157,18 @@ ToolWindow::ToolWindow(const ToolWindowLook& look) {
 
     // The server paints the background itself: the window needs no events.
     native->window = xcb_generate_id(connection);
-    const std::uint32_t background = pixelOf(connection, *screen, look);
-    xcb_create_window(connection, XCB_COPY_FROM_PARENT, native->window, screen->root, 0, 0,
-                      static_cast<std::uint16_t>(look.width),
-                      static_cast<std::uint16_t>(look.height), 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
-                      screen->root_visual, XCB_CW_BACK_PIXEL, &background);
+    const xcb_pixmap_t picture = pictureOf(connection, *screen, look);
+    const std::uint32_t background =
+        picture != XCB_NONE ? picture : pixelOf(connection, *screen, look);
+    const QPoint topLeft = look.centred ? centredOn(*screen, look) : QPoint();
+    xcb_create_window(
+        connection, XCB_COPY_FROM_PARENT, native->window, screen->root,
+        static_cast<std::int16_t>(topLeft.x()), static_cast<std::int16_t>(topLeft.y()),
+        static_cast<std::uint16_t>(look.width), static_cast<std::uint16_t>(look.height), 0,
+        XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual,
+        picture != XCB_NONE ? XCB_CW_BACK_PIXMAP : XCB_CW_BACK_PIXEL, &background);
+    if (picture != XCB_NONE)
+        xcb_free_pixmap(connection, picture); // the window keeps it
     native->watch = watchCursor(connection);
 
     const QByteArray caption = look.caption.toUtf8();
@@ -123,11 +178,22 @@ ToolWindow::ToolWindow(const ToolWindowLook& look) {
     setProperty(connection, native->window, atom(connection, "_NET_WM_NAME"),
                 atom(connection, "UTF8_STRING"), 8, static_cast<std::uint32_t>(caption.size()),
                 caption.constData());
-    // A fixed size, and no position of our own: the window manager places
-    // the window as it places new ones.
+    // Whose window it is, as a window manager or a user's tools look for it.
+    const QByteArray program = QCoreApplication::applicationName().toLocal8Bit();
+    const QByteArray windowClass = program + '\0' + program + '\0';
+    setProperty(connection, native->window, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 8,
+                static_cast<std::uint32_t>(windowClass.size()), windowClass.constData());
+    const auto pid = static_cast<std::uint32_t>(getpid());
+    setProperty(connection, native->window, atom(connection, "_NET_WM_PID"), XCB_ATOM_CARDINAL, 32,
+                1, &pid);
+    // A fixed size, and a place of our own only when centred; otherwise the
+    // window manager places the window as it places new ones.
+    constexpr std::uint32_t kUserAndProgramPosition = 1 | 4;
     constexpr std::uint32_t kMinAndMaxSize = 16 | 32;
     std::array<std::uint32_t, 18> sizeHints{};
-    sizeHints[0] = kMinAndMaxSize;
+    sizeHints[0] = kMinAndMaxSize | (look.centred ? kUserAndProgramPosition : 0);
+    sizeHints[1] = static_cast<std::uint32_t>(topLeft.x());
+    sizeHints[2] = static_cast<std::uint32_t>(topLeft.y());
     sizeHints[5] = sizeHints[7] = static_cast<std::uint32_t>(look.width);
     sizeHints[6] = sizeHints[8] = static_cast<std::uint32_t>(look.height);
     setProperty(connection, native->window, XCB_ATOM_WM_NORMAL_HINTS, XCB_ATOM_WM_SIZE_HINTS, 32,

@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <QByteArray>
+
 namespace zentrova::platform {
 namespace {
 
@@ -13,7 +15,34 @@ HCURSOR pointer() {
     return LoadCursorW(nullptr, waiting ? IDC_WAIT : IDC_ARROW);
 }
 
-// The brush of the window's colour is kept in its user data.
+// What the window paints: its picture, else its colour.
+struct Painting {
+    HBRUSH brush = nullptr;
+    QByteArray picture; // as ToolWindowLook has it, checked for size
+    int width = 0;
+    int height = 0;
+};
+
+void paint(HDC dc, HWND window, const Painting& painting) {
+    if (!painting.picture.isEmpty()) {
+        BITMAPINFO info{};
+        info.bmiHeader.biSize = sizeof(info.bmiHeader);
+        info.bmiHeader.biWidth = painting.width;
+        info.bmiHeader.biHeight = -painting.height; // the first row at the top
+        info.bmiHeader.biPlanes = 1;
+        info.bmiHeader.biBitCount = 32;
+        info.bmiHeader.biCompression = BI_RGB;
+        SetDIBitsToDevice(dc, 0, 0, painting.width, painting.height, 0, 0, 0,
+                          static_cast<UINT>(painting.height), painting.picture.constData(), &info,
+                          DIB_RGB_COLORS);
+        return;
+    }
+    RECT area;
+    GetClientRect(window, &area);
+    FillRect(dc, &area, painting.brush);
+}
+
+// The window's painting is kept in its user data.
 LRESULT CALLBACK toolWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_SETCURSOR:
@@ -23,10 +52,9 @@ LRESULT CALLBACK toolWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
         }
         break;
     case WM_ERASEBKGND:
-        if (const auto brush = reinterpret_cast<HBRUSH>(GetWindowLongPtrW(window, GWLP_USERDATA))) {
-            RECT area;
-            GetClientRect(window, &area);
-            FillRect(reinterpret_cast<HDC>(wParam), &area, brush);
+        if (const auto* painting =
+                reinterpret_cast<const Painting*>(GetWindowLongPtrW(window, GWLP_USERDATA))) {
+            paint(reinterpret_cast<HDC>(wParam), window, *painting);
             return 1;
         }
         break;
@@ -51,13 +79,13 @@ bool registerWindowClass(HINSTANCE instance) {
 class ToolWindow::Native {
 public:
     HWND window = nullptr;
-    HBRUSH brush = nullptr;
+    Painting painting;
 
     ~Native() {
         if (window)
             DestroyWindow(window);
-        if (brush)
-            DeleteObject(brush);
+        if (painting.brush)
+            DeleteObject(painting.brush);
     }
 };
 
@@ -66,7 +94,9 @@ ToolWindow::ToolWindow(const ToolWindowLook& look) {
     if (!registerWindowClass(instance))
         return;
     auto native = std::make_unique<Native>();
-    native->brush = CreateSolidBrush(RGB(look.red, look.green, look.blue));
+    native->painting.brush = CreateSolidBrush(RGB(look.red, look.green, look.blue));
+    if (look.picture.size() == qsizetype(look.width) * look.height * 4)
+        native->painting = {native->painting.brush, look.picture, look.width, look.height};
     // Made as an overlapped window so that the system chooses its default
     // place, then turned into a borderless pop-up of the look's size. A tool
     // window stays out of the task bar.
@@ -76,10 +106,13 @@ ToolWindow::ToolWindow(const ToolWindowLook& look) {
                                      nullptr, instance, nullptr);
     if (!native->window)
         return;
-    SetWindowLongPtrW(native->window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(native->brush));
+    SetWindowLongPtrW(native->window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&native->painting));
     SetWindowLongPtrW(native->window, GWL_STYLE, static_cast<LONG_PTR>(WS_POPUP));
-    SetWindowPos(native->window, nullptr, 0, 0, look.width, look.height,
-                 SWP_NOMOVE | SWP_NOZORDER | SWP_FRAMECHANGED);
+    // The middle of the primary screen, as the portal's screens are placed.
+    const int left = (GetSystemMetrics(SM_CXSCREEN) - 1) / 2 - look.width / 2;
+    const int top = (GetSystemMetrics(SM_CYSCREEN) - 1) / 2 - look.height / 2;
+    SetWindowPos(native->window, nullptr, left, top, look.width, look.height,
+                 (look.centred ? 0 : SWP_NOMOVE) | SWP_NOZORDER | SWP_FRAMECHANGED);
     ShowWindow(native->window, SW_SHOW);
     UpdateWindow(native->window);
     native_ = std::move(native);

@@ -1,6 +1,7 @@
 #include "common/web/download_window.h"
 
 #include "common/core/activity_log.h"
+#include "common/core/vendor_pages.h"
 #include "common/platform/module_library.h"
 #include "common/platform/open_download.h"
 #include "common/ui/qt_message_boxes.h"
@@ -128,12 +129,6 @@ QString openedElsewhereText(const QString& address) {
            address;
 }
 
-QString cannotShowText(const QString& address) {
-    return QStringLiteral("The download page cannot be shown here.\r\n"
-                          "Please open this address in your web browser:\r\n") +
-           address;
-}
-
 // The system desktop holds nothing, so every window shares one; a member
 // would be named before the window it belongs to exists.
 Desktop& systemDesktop() {
@@ -174,7 +169,7 @@ void DownloadWindow::openElsewhere(const QUrl& address) {
         return;
     }
     activity_log::failure(QStringLiteral("system browser did not open ") + shown);
-    messages_.show(cannotShowText(shown), QString(), Icon::Error);
+    messages_.show(vendor_pages::cannotShowText(shown), QString(), Icon::Error);
 }
 
 void DownloadWindow::showModal(const QString& address) {

@@ -1,6 +1,6 @@
 #include "launcher/gate/version_gate.h"
-#include "launcher/launcher_download_look.h"
-#include "launcher/wait_window.h"
+#include "launcher/pages_on_demand.h"
+#include "launcher/wait/wait_window.h"
 #include "tests/launcher/launcher_world.h"
 #include "tests/support/browser_user.h"
 #include "tests/support/loopback_site.h"
@@ -10,9 +10,9 @@
 
 using namespace zentrova;
 
-// The gate as the program runs it, from the wait window's Go, with the real
-// download window: the patch page opens over the wait window and the portal
-// starts once the user has closed it.
+// The gate as the program runs it, after the wait window's Go, with the real
+// download window from the pages module: the patch page opens over the wait
+// window and the portal starts once the user has closed it.
 TEST(LauncherWithBrowser, PatchPageOpensFirstAndThePortalStartsAfterItIsClosed) {
     ZENTROVA_SKIP_WITHOUT_BROWSER();
     test::prepareBrowserForTests();
@@ -26,24 +26,29 @@ TEST(LauncherWithBrowser, PatchPageOpensFirstAndThePortalStartsAfterItIsClosed) 
     world.settings.vendorWebSite = site.base();
 
     test::RecordingMessageBoxes messages;
-    web::DownloadWindow downloads(
-        launcher::downloadWindowLook(),
-        {world.settings.vendorWebSite, world.root.file(QStringLiteral("Downloads"))}, messages);
+    world.settings.downloadFolder = world.root.file(QStringLiteral("Downloads"));
+    // The tests' application has windows already, so it stays.
+    bool replaced = false;
+    launcher::PagesOnDemand pages(world.settings, messages,
+                                  [&](launcher::page_module::Widgets) { replaced = true; });
     test::RecordingStarter starter;
     test::RecordingProgramEnd end;
-    launcher::gate::VersionGate gate({world.settings, downloads, messages, starter, end});
+    launcher::gate::VersionGate gate({world.settings, pages, messages, starter, end});
     launcher::WaitWindow wait;
     std::vector<QString> startedWhilePageOpen;
     test::BrowserUser user([&](const QSignalSpy& loads) {
         startedWhilePageOpen = starter.started;
         return !loads.isEmpty();
     });
-    QObject::connect(&wait, &launcher::WaitWindow::go, [&] {
-        gate.run([&] { wait.hide(); });
-        wait.done(0); // the program would have ended here
+    wait.showUntilGo();
+    bool unloadedAfterThePage = false;
+    gate.run([&] {
+        unloadedAfterThePage = user.seen().size() == 1;
+        wait.hide();
     });
-    wait.exec();
 
+    EXPECT_FALSE(replaced);
+    EXPECT_TRUE(unloadedAfterThePage);
     ASSERT_EQ(user.seen().size(), 1u);
     EXPECT_EQ(user.seen()[0].title, QStringLiteral("Patch2"));
     EXPECT_EQ(user.seen()[0].caption, QStringLiteral("Nuvatek Download"));

@@ -1,49 +1,58 @@
-#include "launcher/wait_window.h"
+#include "launcher/wait/wait_window.h"
 
-#include <QImage>
-#include <QLabel>
-#include <QSignalSpy>
-#include <QTest>
+#include <QColor>
+#include <QSize>
+#include <cstring>
 #include <gtest/gtest.h>
 
 using zentrova::launcher::WaitWindow;
 
-TEST(WaitWindow, IsASmallBorderlessWindowWithItsOwnPictures) {
-    WaitWindow wait;
-    EXPECT_EQ(wait.size(), QSize(300, 180));
-    EXPECT_EQ(wait.windowFlags() & Qt::WindowType_Mask, Qt::Tool); // no task bar entry
-    EXPECT_TRUE(wait.windowFlags().testFlag(Qt::FramelessWindowHint));
+namespace {
 
-    EXPECT_EQ(wait.waitPicture()->pos(), QPoint(0, 0));
-    EXPECT_EQ(wait.waitPicture()->size(), QSize(300, 180));
-    EXPECT_FALSE(wait.barPicture()->pixmap().isNull());
-    EXPECT_EQ(wait.barPicture()->parentWidget(), wait.waitPicture());
-    EXPECT_EQ(wait.label()->text(), QStringLiteral("Please Wait..."));
-    EXPECT_EQ(wait.label()->font().family(), QStringLiteral("Tahoma"));
-    EXPECT_DOUBLE_EQ(wait.label()->font().pointSizeF(), 9.75);
-
-    // White letters straight on the wait picture.
-    wait.show();
-    const QImage shown = wait.grab().toImage();
-    const QImage picture = wait.waitPicture()->pixmap().toImage();
-    const QRect label = wait.label()->geometry();
-    int whiteish = 0;
-    for (int y = label.top(); y <= label.bottom(); ++y)
-        for (int x = label.left(); x <= label.right(); ++x) {
-            const QColor c = shown.pixelColor(x, y);
-            whiteish += c.red() > 220 && c.green() > 220 && c.blue() > 220;
-        }
-    EXPECT_GT(whiteish, 20);
-    EXPECT_EQ(shown.pixel(label.topLeft()), picture.pixel(label.topLeft()));
+QColor pixelAt(const QByteArray& picture, int width, int x, int y) {
+    QRgb rgb = 0;
+    std::memcpy(&rgb, picture.constData() + (qsizetype(y) * width + x) * 4, 4);
+    return QColor::fromRgb(rgb);
 }
 
-TEST(WaitWindow, PressesGoOnceWhenShown) {
-    WaitWindow wait;
-    QSignalSpy goes(&wait, &WaitWindow::go);
-    EXPECT_FALSE(wait.ticking()); // not yet on screen: the gate waits for the window
+} // namespace
 
-    wait.show();
-    ASSERT_TRUE(goes.wait(10000));
-    EXPECT_FALSE(wait.ticking()); // the timer stopped, so Go is not pressed again
-    EXPECT_EQ(goes.count(), 1);
+TEST(WaitWindow, IsItsCompiledInPictureWithWhiteLettersCentredOutOfTheTaskBar) {
+    const auto look = WaitWindow::look();
+    EXPECT_EQ(QSize(look.width, look.height), QSize(300, 180));
+    EXPECT_EQ(look.picture.size(), 300 * 180 * 4);
+    EXPECT_TRUE(look.centred);
+
+    // "Please Wait..." in the band of the label, on the picture's dark blue;
+    // nothing as light above or below it but the letters.
+    const auto whiteish = [&](int top, int bottom) {
+        int count = 0;
+        for (int y = top; y < bottom; ++y)
+            for (int x = 0; x < look.width; ++x) {
+                const QColor c = pixelAt(look.picture, look.width, x, y);
+                count += c.red() > 220 && c.green() > 220 && c.blue() > 220;
+            }
+        return count;
+    };
+    EXPECT_GT(whiteish(76, 96), 20);
+    EXPECT_EQ(whiteish(62, 76), 0);
+    EXPECT_EQ(whiteish(96, 104), 0);
+    EXPECT_LT(pixelAt(look.picture, look.width, 5, 86).lightness(), 100);
+}
+
+TEST(WaitWindow, GoesOnTheSecondTickAndStaysUpUntilUnloaded) {
+    WaitWindow wait;
+    EXPECT_FALSE(wait.ticking()); // not yet shown: the gate waits for the window
+    wait.showUntilGo();
+    EXPECT_FALSE(wait.ticking()); // the timer stopped, so the gate runs once
+    const bool shownWithADesktop = wait.shown();
+    wait.hide();
+    EXPECT_FALSE(wait.shown());
+    // Without a desktop (the tests' offscreen platform) no window is made;
+    // Windows always has one.
+#ifdef _WIN32
+    EXPECT_TRUE(shownWithADesktop);
+#else
+    EXPECT_FALSE(shownWithADesktop);
+#endif
 }

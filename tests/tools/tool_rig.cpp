@@ -2,6 +2,7 @@
 
 #include "common/access_writer/access_writer.h"
 #include "common/core/activity_log.h"
+#include "common/core/wait_cursor.h"
 #include "common/localdb/local_database.h"
 #include "tools/download/download_batch.h"
 #include "tools/ftp/batch_window.h"
@@ -24,7 +25,7 @@ QString makeFolder(const QString& path) {
 // The hourglass goes where the tools' own programs put it, over their window.
 class ToolPointer final : public ::testing::Environment {
 public:
-    void SetUp() override { ftp::installToolPointer(); }
+    void SetUp() override { installToolWindowPointer(); }
 };
 const auto* const toolPointer = ::testing::AddGlobalTestEnvironment(new ToolPointer);
 

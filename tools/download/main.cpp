@@ -3,6 +3,7 @@
 #include "common/core/failure.h"
 #include "common/core/notice_boxes.h"
 #include "common/core/program_names.h"
+#include "common/core/wait_cursor.h"
 #include "common/localdb/access_reading.h"
 #include "tools/download/download_batch.h"
 #include "tools/download/download_tool_window.h"
@@ -22,7 +23,7 @@ using namespace zentrova;
 // user is told about.
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    ftp::installToolPointer();
+    installToolWindowPointer();
     const ProgramOptions options = beginProgram(
         app, programs::Download, QStringLiteral("Downloads the listed picture files by FTP."));
 

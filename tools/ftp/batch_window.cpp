@@ -39,11 +39,6 @@ void BatchWindow::send() {
     loop_.quit();
 }
 
-void installToolPointer() {
-    WaitCursor::setPointer(
-        {[] { platform::showWaitPointer(true); }, [] { platform::showWaitPointer(false); }});
-}
-
 int runBatchInWindow(WindowLook look, std::function<BatchEnd()> batch, MessageBoxes& messages) {
     BatchEnd end;
     BatchWindow window(std::move(look), [&] {

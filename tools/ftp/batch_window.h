@@ -48,8 +48,4 @@ private:
 // closed, the user is told how the batch ended. Returns the exit code.
 int runBatchInWindow(WindowLook look, std::function<BatchEnd()> batch, MessageBoxes& messages);
 
-// Lets WaitCursor show the hourglass over the tool's window; each tool calls
-// it once at start.
-void installToolPointer();
-
 } // namespace zentrova::ftp

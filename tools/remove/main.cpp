@@ -2,6 +2,7 @@
 #include "common/core/deployment_config.h"
 #include "common/core/notice_boxes.h"
 #include "common/core/program_names.h"
+#include "common/core/wait_cursor.h"
 #include "common/localdb/access_reading.h"
 #include "tools/ftp/batch_window.h"
 #include "tools/ftp/delete_client.h"
@@ -20,7 +21,7 @@ using namespace zentrova;
 // ends the program.
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    ftp::installToolPointer();
+    installToolWindowPointer();
     const ProgramOptions options = beginProgram(
         app, programs::Remove, QStringLiteral("Deletes the listed files on the FTP server."));
 
