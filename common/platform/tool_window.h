@@ -1,10 +1,20 @@
 #pragma once
 
 #include <QByteArray>
+#include <QRect>
 #include <QString>
 #include <memory>
 
 namespace zentrova::platform {
+
+// A line of white letters centred in a box of the window, in the system's
+// own font.
+struct ToolWindowLabel {
+    QString text;
+    QString family;
+    double points = 0;
+    QRect box;
+};
 
 struct ToolWindowLook {
     QString caption;
@@ -20,6 +30,8 @@ struct ToolWindowLook {
     // In the middle of the screen, rather than where the system places new
     // windows.
     bool centred = false;
+    // Drawn over the picture by Windows; elsewhere a picture carries its own.
+    ToolWindowLabel label{};
 };
 
 // A small window made with the system's own window calls, so that a program

@@ -15,13 +15,41 @@ HCURSOR pointer() {
     return LoadCursorW(nullptr, waiting ? IDC_WAIT : IDC_ARROW);
 }
 
-// What the window paints: its picture, else its colour.
+// What the window paints: its picture, else its colour, and its label.
 struct Painting {
     HBRUSH brush = nullptr;
     QByteArray picture; // as ToolWindowLook has it, checked for size
     int width = 0;
     int height = 0;
+    ToolWindowLabel label;
+    HFONT font = nullptr;
 };
+
+HFONT fontOf(const ToolWindowLabel& label) {
+    if (label.text.isEmpty())
+        return nullptr;
+    const HDC screen = GetDC(nullptr);
+    const int pixels = -qRound(label.points * GetDeviceCaps(screen, LOGPIXELSY) / 72.0);
+    ReleaseDC(nullptr, screen);
+    return CreateFontW(pixels, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
+                       OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, CLEARTYPE_QUALITY,
+                       DEFAULT_PITCH | FF_DONTCARE,
+                       reinterpret_cast<LPCWSTR>(label.family.utf16()));
+}
+
+void paintLabel(HDC dc, const Painting& painting) {
+    if (!painting.font)
+        return;
+    const QRect& box = painting.label.box;
+    RECT area{box.left(), box.top(), box.right() + 1, box.bottom() + 1};
+    const HGDIOBJ before = SelectObject(dc, painting.font);
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, RGB(255, 255, 255));
+    DrawTextW(dc, reinterpret_cast<LPCWSTR>(painting.label.text.utf16()),
+              static_cast<int>(painting.label.text.size()), &area,
+              DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+    SelectObject(dc, before);
+}
 
 void paint(HDC dc, HWND window, const Painting& painting) {
     if (!painting.picture.isEmpty()) {
@@ -35,11 +63,12 @@ void paint(HDC dc, HWND window, const Painting& painting) {
         SetDIBitsToDevice(dc, 0, 0, painting.width, painting.height, 0, 0, 0,
                           static_cast<UINT>(painting.height), painting.picture.constData(), &info,
                           DIB_RGB_COLORS);
-        return;
+    } else {
+        RECT area;
+        GetClientRect(window, &area);
+        FillRect(dc, &area, painting.brush);
     }
-    RECT area;
-    GetClientRect(window, &area);
-    FillRect(dc, &area, painting.brush);
+    paintLabel(dc, painting);
 }
 
 // The window's painting is kept in its user data.
@@ -86,6 +115,8 @@ public:
             DestroyWindow(window);
         if (painting.brush)
             DeleteObject(painting.brush);
+        if (painting.font)
+            DeleteObject(painting.font);
     }
 };
 
@@ -95,8 +126,13 @@ ToolWindow::ToolWindow(const ToolWindowLook& look) {
         return;
     auto native = std::make_unique<Native>();
     native->painting.brush = CreateSolidBrush(RGB(look.red, look.green, look.blue));
-    if (look.picture.size() == qsizetype(look.width) * look.height * 4)
-        native->painting = {native->painting.brush, look.picture, look.width, look.height};
+    if (look.picture.size() == qsizetype(look.width) * look.height * 4) {
+        native->painting.picture = look.picture;
+        native->painting.width = look.width;
+        native->painting.height = look.height;
+    }
+    native->painting.label = look.label;
+    native->painting.font = fontOf(look.label);
     // Made as an overlapped window so that the system chooses its default
     // place, then turned into a borderless pop-up of the look's size. A tool
     // window stays out of the task bar.

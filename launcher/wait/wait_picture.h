@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QRect>
 #include <QSize>
+#include <QString>
 
 namespace zentrova::launcher {
 
@@ -10,5 +12,22 @@ namespace zentrova::launcher {
 // that the window shows it without decoding anything.
 inline constexpr QSize kWaitPictureSize{300, 180};
 inline constexpr const char kWaitPictureResource[] = ":/launcher/wait.rgb32";
+
+// The label on the picture: white letters centred in its box.
+inline QString waitLabelText() {
+    return QStringLiteral("Please Wait...");
+}
+inline QString waitLabelFamily() {
+    return QStringLiteral("Tahoma");
+}
+inline constexpr double kWaitLabelPoints = 9.75;
+inline constexpr QRect kWaitLabelBox{0, 76, 300, 20};
+// Windows draws the label itself, in the PC's own Tahoma. Elsewhere there is
+// no Tahoma, and the picture carries the label as the build's fonts draw it.
+#ifdef _WIN32
+inline constexpr bool kLabelInPicture = false;
+#else
+inline constexpr bool kLabelInPicture = true;
+#endif
 
 } // namespace zentrova::launcher

@@ -21,6 +21,8 @@ platform::ToolWindowLook WaitWindow::look() {
                                   0x2e};
     look.picture = QResource(QString::fromLatin1(kWaitPictureResource)).uncompressedData();
     look.centred = true;
+    if (!kLabelInPicture)
+        look.label = {waitLabelText(), waitLabelFamily(), kWaitLabelPoints, kWaitLabelBox};
     return look;
 }
 

@@ -1,3 +1,4 @@
+#include "launcher/wait/wait_picture.h"
 #include "launcher/wait/wait_window.h"
 
 #include <QColor>
@@ -23,8 +24,17 @@ TEST(WaitWindow, IsItsCompiledInPictureWithWhiteLettersCentredOutOfTheTaskBar) {
     EXPECT_EQ(look.picture.size(), 300 * 180 * 4);
     EXPECT_TRUE(look.centred);
 
+    if (!zentrova::launcher::kLabelInPicture) {
+        // The system draws it, in the PC's own font.
+        EXPECT_EQ(look.label.text, QStringLiteral("Please Wait..."));
+        EXPECT_EQ(look.label.family, QStringLiteral("Tahoma"));
+        EXPECT_DOUBLE_EQ(look.label.points, 9.75);
+        EXPECT_EQ(look.label.box, QRect(0, 76, 300, 20));
+        return;
+    }
     // "Please Wait..." in the band of the label, on the picture's dark blue;
     // nothing as light above or below it but the letters.
+    EXPECT_TRUE(look.label.text.isEmpty());
     const auto whiteish = [&](int top, int bottom) {
         int count = 0;
         for (int y = top; y < bottom; ++y)

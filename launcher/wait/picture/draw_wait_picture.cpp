@@ -1,6 +1,6 @@
-// Draws the wait window's picture at build time: the background, the bar and
-// the "Please Wait..." label in one image, written as the raw pixels the
-// window shows. The program carries it as a resource; the repository holds no
+// Draws the wait window's picture at build time: the background, the bar and,
+// where the window does not draw it, the "Please Wait..." label, in one image
+// written as the raw pixels the window shows. The program carries it as a resource; the repository holds no
 // binary files.
 
 #include "launcher/wait/wait_picture.h"
@@ -12,6 +12,7 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <cstdio>
+#include <optional>
 
 namespace {
 
@@ -43,13 +44,13 @@ void drawBar(QPainter& painter, const QRect& bar) {
                          QColor(0x3c, 0xb3, 0x71));
 }
 
-// White letters straight on the picture, centred across it.
-void drawLabel(QPainter& painter, int width) {
-    QFont tahoma(QStringLiteral("Tahoma"));
-    tahoma.setPointSizeF(9.75);
-    painter.setFont(tahoma);
+void drawLabel(QPainter& painter) {
+    using namespace zentrova::launcher;
+    QFont font(waitLabelFamily());
+    font.setPointSizeF(kWaitLabelPoints);
+    painter.setFont(font);
     painter.setPen(Qt::white);
-    painter.drawText(QRect(0, 76, width, 20), Qt::AlignCenter, QStringLiteral("Please Wait..."));
+    painter.drawText(kWaitLabelBox, Qt::AlignCenter, waitLabelText());
 }
 
 QImage waitPicture() {
@@ -58,7 +59,8 @@ QImage waitPicture() {
     drawBackground(painter, image.rect());
     const QSize bar(220, 14);
     drawBar(painter, QRect(QPoint((image.width() - bar.width()) / 2, 104), bar));
-    drawLabel(painter, image.width());
+    if (zentrova::launcher::kLabelInPicture)
+        drawLabel(painter);
     return image;
 }
 
@@ -71,7 +73,9 @@ int main(int argc, char** argv) {
     }
     // Fonts need a window system; the offscreen one needs no display.
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
+    std::optional<QGuiApplication> fonts;
+    if (zentrova::launcher::kLabelInPicture)
+        fonts.emplace(argc, argv);
     const QImage picture = waitPicture();
     QFile out(QString::fromLocal8Bit(argv[1]));
     const auto* bits = reinterpret_cast<const char*>(picture.constBits());
