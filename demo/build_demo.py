@@ -341,8 +341,12 @@ C={out / 'drive_c'}
     launcher = binary / "Zentrova_2022"
     if launcher.exists():
         shutil.copy2(launcher, out / "Zentrova_2022")
-        shutil.copy2(binary / "zentrova_access_reader", out / "zentrova_access_reader")
-        for module in [*binary.glob("libzentrova_webview*"), *binary.glob("zentrova_web_probe.*")]:
+        # Beside it: the Access reader, the helper that shows its notice boxes
+        # on Linux, and the modules of its pages and its check.
+        for name in ("zentrova_access_reader", "zentrova_notice"):
+            shutil.copy2(binary / name, out / name)
+        for module in [*binary.glob("libzentrova_webview*"), *binary.glob("zentrova_web_probe.*"),
+                       *binary.glob("zentrova_launcher_pages.*")]:
             shutil.copy2(module, out / module.name)
     print(out)
 

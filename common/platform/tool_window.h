@@ -30,7 +30,7 @@ struct ToolWindowLook {
     // In the middle of the screen, rather than where the system places new
     // windows.
     bool centred = false;
-    // Drawn over the picture by Windows; elsewhere a picture carries its own.
+    // Drawn over the picture where toolWindowsDrawLabels().
     ToolWindowLabel label{};
 };
 
@@ -54,6 +54,10 @@ public:
 private:
     std::unique_ptr<Native> native_;
 };
+
+// Whether the system draws a look's label itself (Windows, in the PC's own
+// fonts); elsewhere a picture carries its own letters.
+bool toolWindowsDrawLabels();
 
 // The hourglass over the tool's windows, from now on and on any window made
 // later, until it is set back.

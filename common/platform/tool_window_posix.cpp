@@ -226,6 +226,10 @@ bool ToolWindow::isShown() const {
     return native_ && native_->window != XCB_NONE;
 }
 
+bool toolWindowsDrawLabels() {
+    return false;
+}
+
 void showWaitPointer(bool wait) {
     waiting = wait;
     if (current)

@@ -166,6 +166,10 @@ bool ToolWindow::isShown() const {
     return native_ != nullptr;
 }
 
+bool toolWindowsDrawLabels() {
+    return true;
+}
+
 void showWaitPointer(bool wait) {
     waiting = wait;
     if (current)

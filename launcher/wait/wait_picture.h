@@ -13,7 +13,10 @@ namespace zentrova::launcher {
 inline constexpr QSize kWaitPictureSize{300, 180};
 inline constexpr const char kWaitPictureResource[] = ":/launcher/wait.rgb32";
 
-// The label on the picture: white letters centred in its box.
+// The label: white letters centred in its box. Where the system draws a
+// window's label itself (platform::toolWindowsDrawLabels: Windows, in the
+// PC's own Tahoma), the window draws it; elsewhere the picture carries it, as
+// the build's fonts draw it.
 inline QString waitLabelText() {
     return QStringLiteral("Please Wait...");
 }
@@ -22,12 +25,4 @@ inline QString waitLabelFamily() {
 }
 inline constexpr double kWaitLabelPoints = 9.75;
 inline constexpr QRect kWaitLabelBox{0, 76, 300, 20};
-// Windows draws the label itself, in the PC's own Tahoma. Elsewhere there is
-// no Tahoma, and the picture carries the label as the build's fonts draw it.
-#ifdef _WIN32
-inline constexpr bool kLabelInPicture = false;
-#else
-inline constexpr bool kLabelInPicture = true;
-#endif
-
 } // namespace zentrova::launcher

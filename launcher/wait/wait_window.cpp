@@ -21,7 +21,7 @@ platform::ToolWindowLook WaitWindow::look() {
                                   0x2e};
     look.picture = QResource(QString::fromLatin1(kWaitPictureResource)).uncompressedData();
     look.centred = true;
-    if (!kLabelInPicture)
+    if (platform::toolWindowsDrawLabels())
         look.label = {waitLabelText(), waitLabelFamily(), kWaitLabelPoints, kWaitLabelBox};
     return look;
 }

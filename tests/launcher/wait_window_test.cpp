@@ -1,3 +1,4 @@
+#include "common/platform/tool_window.h"
 #include "launcher/wait/wait_picture.h"
 #include "launcher/wait/wait_window.h"
 
@@ -24,7 +25,7 @@ TEST(WaitWindow, IsItsCompiledInPictureWithWhiteLettersCentredOutOfTheTaskBar) {
     EXPECT_EQ(look.picture.size(), 300 * 180 * 4);
     EXPECT_TRUE(look.centred);
 
-    if (!zentrova::launcher::kLabelInPicture) {
+    if (zentrova::platform::toolWindowsDrawLabels()) {
         // The system draws it, in the PC's own font.
         EXPECT_EQ(look.label.text, QStringLiteral("Please Wait..."));
         EXPECT_EQ(look.label.family, QStringLiteral("Tahoma"));
@@ -50,19 +51,11 @@ TEST(WaitWindow, IsItsCompiledInPictureWithWhiteLettersCentredOutOfTheTaskBar) {
     EXPECT_LT(pixelAt(look.picture, look.width, 5, 86).lightness(), 100);
 }
 
-TEST(WaitWindow, GoesOnTheSecondTickAndStaysUpUntilUnloaded) {
+TEST(WaitWindow, HandsOverToTheGateWithItsTimerStoppedAndIsUnloadedByIt) {
     WaitWindow wait;
     EXPECT_FALSE(wait.ticking()); // not yet shown: the gate waits for the window
     wait.showUntilGo();
     EXPECT_FALSE(wait.ticking()); // the timer stopped, so the gate runs once
-    const bool shownWithADesktop = wait.shown();
     wait.hide();
     EXPECT_FALSE(wait.shown());
-    // Without a desktop (the tests' offscreen platform) no window is made;
-    // Windows always has one.
-#ifdef _WIN32
-    EXPECT_TRUE(shownWithADesktop);
-#else
-    EXPECT_FALSE(shownWithADesktop);
-#endif
 }

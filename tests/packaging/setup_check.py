@@ -91,7 +91,8 @@ class Setup(unittest.TestCase):
         self.timed("install", self.setups[ARGS.version], "/S")
         for relative in [f"{PORTAL}/Zentrova_2022_2.exe", f"{PORTAL}/pVersion_2014.mdb",
                          f"{PORTAL}/Zentrova_2022_2.ini", f"{INSTALL}/Zentrova_2022.exe",
-                         f"{INSTALL}/Zentrova_2022.ini", f"{INSTALL}/Uninstall.exe",
+                         f"{INSTALL}/zentrova_launcher_pages.dll", f"{INSTALL}/Zentrova_2022.ini",
+                         f"{INSTALL}/Uninstall.exe",
                          f"{INSTALL}/FtpTools/Fennimo_2016_Down.exe", f"{INSTALL}/FtpTools/Swepto_2016.exe",
                          f"{INSTALL}/FtpTools/Fennimo_2016_Down.ini", START_MENU, DESKTOP]:
             self.assertTrue(self.path(relative).is_file(), relative)

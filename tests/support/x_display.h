@@ -95,24 +95,47 @@ public:
         return result;
     }
 
-    // The top-level window with this caption, once it is on screen.
-    xcb_window_t windowCalled(const QString& caption) const {
+    // The top-level window with this caption that is on screen, or none.
+    xcb_window_t shownWindowCalled(const QString& caption) const {
         const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection_)).data->root;
         const QByteArray wanted = caption.toUtf8();
+        Owned<xcb_query_tree_reply_t> tree(
+            xcb_query_tree_reply(connection_, xcb_query_tree(connection_, root), nullptr),
+            &std::free);
+        if (!tree)
+            return XCB_NONE;
+        const xcb_window_t* children = xcb_query_tree_children(tree.get());
+        for (int i = 0; i < xcb_query_tree_children_length(tree.get()); ++i) {
+            const std::vector<char> name = property(children[i], atom("_NET_WM_NAME"));
+            if (QByteArray(name.data(), static_cast<qsizetype>(name.size())) == wanted &&
+                viewable(children[i]))
+                return children[i];
+        }
+        return XCB_NONE;
+    }
+
+    // The same, waiting a second for it to come.
+    xcb_window_t windowCalled(const QString& caption) const {
         for (int attempt = 0; attempt < 100; ++attempt) {
-            Owned<xcb_query_tree_reply_t> tree(
-                xcb_query_tree_reply(connection_, xcb_query_tree(connection_, root), nullptr),
-                &std::free);
-            const xcb_window_t* children = xcb_query_tree_children(tree.get());
-            for (int i = 0; i < xcb_query_tree_children_length(tree.get()); ++i) {
-                const std::vector<char> name = property(children[i], atom("_NET_WM_NAME"));
-                if (QByteArray(name.data(), static_cast<qsizetype>(name.size())) == wanted &&
-                    viewable(children[i]))
-                    return children[i];
-            }
+            if (const xcb_window_t found = shownWindowCalled(caption); found != XCB_NONE)
+                return found;
             QThread::msleep(10);
         }
         return XCB_NONE;
+    }
+
+    // What a window manager sends when the user clicks the close box.
+    void askToClose(xcb_window_t window) const {
+        xcb_client_message_event_t event{};
+        event.response_type = XCB_CLIENT_MESSAGE;
+        event.format = 32;
+        event.window = window;
+        event.type = atom("WM_PROTOCOLS");
+        event.data.data32[0] = atom("WM_DELETE_WINDOW");
+        event.data.data32[1] = XCB_CURRENT_TIME;
+        xcb_send_event(connection_, 0, window, XCB_EVENT_MASK_NO_EVENT,
+                       reinterpret_cast<const char*>(&event));
+        xcb_flush(connection_);
     }
 
     bool viewable(xcb_window_t window) const {

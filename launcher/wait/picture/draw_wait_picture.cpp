@@ -1,8 +1,9 @@
 // Draws the wait window's picture at build time: the background, the bar and,
 // where the window does not draw it, the "Please Wait..." label, in one image
-// written as the raw pixels the window shows. The program carries it as a resource; the repository holds no
-// binary files.
+// written as the raw pixels the window shows. The program carries it as a resource; the repository
+// holds no binary files.
 
+#include "common/platform/tool_window.h"
 #include "launcher/wait/wait_picture.h"
 
 #include <QFile>
@@ -59,7 +60,7 @@ QImage waitPicture() {
     drawBackground(painter, image.rect());
     const QSize bar(220, 14);
     drawBar(painter, QRect(QPoint((image.width() - bar.width()) / 2, 104), bar));
-    if (zentrova::launcher::kLabelInPicture)
+    if (!zentrova::platform::toolWindowsDrawLabels())
         drawLabel(painter);
     return image;
 }
@@ -74,7 +75,7 @@ int main(int argc, char** argv) {
     // Fonts need a window system; the offscreen one needs no display.
     qputenv("QT_QPA_PLATFORM", "offscreen");
     std::optional<QGuiApplication> fonts;
-    if (zentrova::launcher::kLabelInPicture)
+    if (!zentrova::platform::toolWindowsDrawLabels())
         fonts.emplace(argc, argv);
     const QImage picture = waitPicture();
     QFile out(QString::fromLocal8Bit(argv[1]));
