@@ -18,8 +18,11 @@ display (xvfb-run), one after the other. The programs note the end of
 their first paint in the file named by ZENTROVA_FIRST_PAINT_FILE.
 
     python3 bench/startup/run_startup_bench.py [rounds] [--only offscreen|xcb]
+                                               [--before BIN]
 
-Needs a build in build/dev; it lays out its own demo academy."""
+Needs a build in build/dev; it lays out its own demo academy. --before BIN
+adds the launcher of another build's program folder (an earlier commit's
+build/dev/bin) to the same rounds, for a before and after."""
 import argparse
 import os
 import shutil
@@ -87,7 +90,7 @@ def run_once(cmd, env, work):
     return (painted_us - start_us) / 1000.0, rss
 
 
-def measure(platform, rounds):
+def measure(platform, rounds, before):
     work = tempfile.mkdtemp(prefix="startup-bench-")
     env = dict(os.environ, QT_QPA_PLATFORM=platform,
                ZENTROVA_SETTINGS_FILE=str(Path(work) / "settings.ini"),
@@ -98,6 +101,9 @@ def measure(platform, rounds):
         "portal": [str(PORTAL)],
         "launcher": [str(DEMO / "Zentrova_2022"), "--config", str(DEMO / "Zentrova_2022.ini")],
     }
+    if before:
+        programs["before"] = [str(Path(before) / "Zentrova_2022"), "--config",
+                              str(DEMO / "Zentrova_2022.ini")]
     for cmd in programs.values():  # warm the file cache
         run_once(cmd, env, work)
     times = {name: [] for name in programs}
@@ -116,7 +122,10 @@ def measure(platform, rounds):
     for name, label in (("bare", "bare dialog painted"),
                         ("static", "static login screen painted"),
                         ("portal", "portal -> login screen painted"),
-                        ("launcher", "launcher -> login screen painted")):
+                        ("launcher", "launcher -> login screen painted"),
+                        ("before", "earlier launcher -> login painted")):
+        if name not in t:
+            continue
         print(f"  {label:34s} {t[name]:7.1f} ms ({min(times[name]):.1f}-{max(times[name]):.1f})"
               f"   {m[name]:5.1f} MiB resident")
     print(f"  ratio static screen / bare dialog {t['static'] / t['bare']:5.2f}")
@@ -125,6 +134,9 @@ def measure(platform, rounds):
           f"   portal adds {t['portal'] - t['static']:.1f} ms")
     print(f"  ratio launcher / portal           {t['launcher'] / t['portal']:5.2f}   (aim <= 1.15)"
           f"   launcher adds {t['launcher'] - t['portal']:.1f} ms")
+    if before:
+        print(f"  ratio earlier launcher / portal   {t['before'] / t['portal']:5.2f}"
+              f"   earlier launcher adds {t['before'] - t['portal']:.1f} ms")
     print(f"  ratio memory portal / static      {m['portal'] / m['static']:5.2f}   (aim <= 1.15)"
           f"   portal adds {m['portal'] - m['static']:.1f} MiB")
     sys.stdout.flush()
@@ -134,17 +146,19 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("rounds", nargs="?", type=int, default=21)
     parser.add_argument("--only", choices=("offscreen", "xcb"))
+    parser.add_argument("--before", help="another build's program folder")
     parser.add_argument("--inner", action="store_true", help=argparse.SUPPRESS)
     args = parser.parse_args()
     if args.inner:  # already under the virtual display
-        measure("xcb", args.rounds)
+        measure("xcb", args.rounds, args.before)
         return
     lay_out_demo()
     if args.only != "xcb":
-        measure("offscreen", args.rounds)
+        measure("offscreen", args.rounds, args.before)
     if args.only != "offscreen":
         subprocess.run(["xvfb-run", "-a", "-s", "-screen 0 1920x1080x24", sys.executable,
-                        __file__, str(args.rounds), "--inner"], check=True)
+                        __file__, str(args.rounds), "--inner"] +
+                       (["--before", args.before] if args.before else []), check=True)
 
 
 if __name__ == "__main__":
