@@ -68,7 +68,7 @@ class DebianPackage(unittest.TestCase):
                      "./usr/lib/zentrova/portal/zentrova_sound.so",
                      "./usr/lib/zentrova/portal/zentrova_web_probe.so",
                      "./usr/lib/zentrova/zentrova_web_probe.so",
-                     "./usr/lib/zentrova/zentrova_launcher_pages.so",
+                     "./usr/lib/zentrova/zentrova_launcher_pages.so -> modules/zentrova_launcher_pages.so",
                      "./usr/lib/zentrova/zentrova_notice",
                      "./usr/lib/zentrova/zentrova_access_reader",
                      "./usr/lib/zentrova/portal/zentrova_access_reader"] + [
