@@ -19,19 +19,13 @@ using test::LauncherWorld;
 TEST(LauncherProgram, OnADesktopThePatchPageOpensOverTheWaitWindowThenThePortalStarts) {
     ZENTROVA_SKIP_WITHOUT_BROWSER();
     LauncherWorld world;
-    QFile stand(QStringLiteral(ZENTROVA_STAND_IN_PORTAL));
-    world.installPortal(stand.open(QIODevice::ReadOnly) ? stand.readAll() : QByteArray());
-    QFile::setPermissions(world.executable(), QFile::ReadOwner | QFile::ExeOwner);
+    world.installStandInPortal();
     world.writeVersionFile({QStringLiteral("V1.9")});
     world.serveVersions(
         {{QStringLiteral("Zentrova_Main"), QStringLiteral("V2.0"), QStringLiteral("V1.9")}});
     test::LoopbackSite site(
         {{QStringLiteral("/download/C_Zentrova_Main_Patch2.html"), QStringLiteral("Patch2")}});
-    const QString ini = world.root.write(
-        QStringLiteral("Zentrova_2022.ini"),
-        QStringLiteral("[Server]\nLauncherConnection=%1\n[Web]\nVendorWebSite=%2\n[Drives]\nC=c\n")
-            .arg(world.settings.connectionString, site.base())
-            .toUtf8());
+    const QString ini = world.writeSettingsFile(site.base());
 
     const test::PrivateDisplay display;
     ASSERT_TRUE(display.up()) << "Xvfb did not start";

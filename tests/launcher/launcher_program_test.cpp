@@ -31,19 +31,11 @@ QStringList waitForPortal(const QString& marker) {
 // the server, with a stand-in portal that notes how it was started.
 TEST(LauncherProgram, StartsTheCurrentPortalByItsPathWithoutArgumentsAndEnds) {
     LauncherWorld world;
-    QFile stand(QStringLiteral(ZENTROVA_STAND_IN_PORTAL));
-    world.installPortal(stand.open(QIODevice::ReadOnly) ? stand.readAll() : QByteArray());
-    QFile::setPermissions(world.executable(), QFile::ReadOwner | QFile::ExeOwner);
+    world.installStandInPortal();
     world.writeVersionFile({QStringLiteral("V2.0")});
     world.serveVersions(
         {{QStringLiteral("Zentrova_Main"), QStringLiteral("V2.0"), QStringLiteral("V1.9")}});
-    const QString ini = world.root.write(
-        QStringLiteral("Zentrova_2022.ini"),
-        QStringLiteral(
-            "[Server]\nLauncherConnection=%1\n[Web]\nVendorWebSite=http://vendor.example/\n"
-            "[Drives]\nC=c\n")
-            .arg(world.settings.connectionString)
-            .toUtf8());
+    const QString ini = world.writeSettingsFile(QStringLiteral("http://vendor.example/"));
 
     QProcess launcher;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();

@@ -48,6 +48,21 @@ public:
         root.write(QStringLiteral("c/Meridan/Zentrova_Main/Zentrova_2022_2.exe"), bytes);
     }
     void removePortal() const { QFile::remove(executable()); }
+    // The stand-in portal program, which notes how it was started.
+    void installStandInPortal() const {
+        QFile stand(QStringLiteral(ZENTROVA_STAND_IN_PORTAL));
+        installPortal(stand.open(QIODevice::ReadOnly) ? stand.readAll() : QByteArray());
+        QFile::setPermissions(executable(), QFile::ReadOwner | QFile::ExeOwner);
+    }
+    // The launcher's settings file for this world, with the vendor's site.
+    QString writeSettingsFile(const QString& vendorSite) const {
+        return root.write(
+            QStringLiteral("Zentrova_2022.ini"),
+            QStringLiteral("[Server]\nLauncherConnection=%1\n[Web]\nVendorWebSite=%2\n"
+                           "[Drives]\nC=c\n")
+                .arg(settings.connectionString, vendorSite)
+                .toUtf8());
+    }
 
     // A version file with these versions in its pversion table.
     void writeVersionFile(const QStringList& versions,
