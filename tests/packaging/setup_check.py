@@ -31,6 +31,18 @@ DESKTOP = "drive_c/users/Public/Desktop/Zentrova.lnk"
 UNINSTALL_KEY = r"HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Zentrova"
 
 
+def mapped_drives(ini: Path) -> list:
+    """The active lines of an INI's [Drives] section."""
+    section, lines = "", []
+    for line in ini.read_text(encoding="utf-8-sig", errors="replace").splitlines():
+        line = line.strip()
+        if line.startswith("["):
+            section = line.lower()
+        elif section == "[drives]" and line and not line.startswith(";") and "=" in line:
+            lines.append(line)
+    return lines
+
+
 def newer(version: str) -> str:
     parts = version.split(".")
     parts[-1] = str(int(parts[-1]) + 1)
@@ -97,6 +109,10 @@ class Setup(unittest.TestCase):
                          f"{INSTALL}/FtpTools/Fennimo_2016_Down.ini", START_MENU, DESKTOP]:
             self.assertTrue(self.path(relative).is_file(), relative)
         self.assertIn(ARGS.version, self.uninstall_entry() or "")
+        # Windows uses its own drives: a drive the settings mapped would hide
+        # the portal and the courses from the launcher and the portal.
+        for ini in sorted(self.path(INSTALL).rglob("*.ini")) + sorted(self.path(PORTAL).glob("*.ini")):
+            self.assertEqual(mapped_drives(ini), [], ini.name)
         files = self.installed_files()
 
         if ARGS.run:
