@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QLatin1String>
+#include <QString>
 
 namespace zentrova::programs {
 
@@ -12,5 +13,10 @@ inline constexpr QLatin1String Download("Fennimo_2016_Down");
 inline constexpr QLatin1String Remove("Swepto_2016");
 
 inline constexpr QLatin1String All[] = {Portal, Launcher, Download, Remove};
+
+// The caption of a screen of the programs: "Zentrova — <name>".
+inline QString screenCaption(const QString& name) {
+    return QStringLiteral("Zentrova — ") + name;
+}
 
 } // namespace zentrova::programs

@@ -1,5 +1,6 @@
 #include "common/ui/screen.h"
 
+#include "common/core/program_names.h"
 #include "common/ui/picture_button.h"
 
 #include <QCloseEvent>
@@ -31,7 +32,7 @@ Screen::Screen(QSize size, QWidget* parent) : QDialog(parent, Qt::Tool | Qt::Fra
 }
 
 void Screen::setScreenName(const QString& name) {
-    setWindowTitle(QStringLiteral("Zentrova — ") + name);
+    setWindowTitle(programs::screenCaption(name));
 }
 
 void Screen::closeEvent(QCloseEvent* event) {

@@ -1,5 +1,6 @@
 #include "launcher/wait/wait_window.h"
 
+#include "common/core/program_names.h"
 #include "launcher/wait/wait_picture.h"
 
 #include <QResource>
@@ -13,7 +14,7 @@ WaitWindow::WaitWindow() {
 
 platform::ToolWindowLook WaitWindow::look() {
     // The window's colour shows only where the screen cannot take the picture.
-    platform::ToolWindowLook look{QStringLiteral("Zentrova — Please Wait"),
+    platform::ToolWindowLook look{programs::screenCaption(QStringLiteral("Please Wait")),
                                   kWaitPictureSize.width(),
                                   kWaitPictureSize.height(),
                                   0x08,
