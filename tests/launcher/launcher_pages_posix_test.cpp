@@ -38,16 +38,22 @@ TEST(LauncherProgram, OnADesktopThePatchPageOpensOverTheWaitWindowThenThePortalS
     launcher.setProcessEnvironment(env);
     launcher.start(QStringLiteral(ZENTROVA_LAUNCHER_EXE), {QStringLiteral("--config"), ini});
 
-    // The site is served from this test's event loop, so it waits in it.
+    // The site is served from this test's event loop, so it waits in it,
+    // until the page is on screen and has loaded, as a user would.
+    const QString logFile = world.root.file(QStringLiteral("log/Zentrova_2022.log"));
+    const QString pageLine = QStringLiteral("page ") + site.base() +
+                             QStringLiteral("download/C_Zentrova_Main_Patch2.html");
+    const auto logText = [&] {
+        QFile log(logFile);
+        return log.open(QIODevice::ReadOnly) ? QString::fromUtf8(log.readAll()) : QString();
+    };
     xcb_window_t page = XCB_NONE;
-    for (QDeadlineTimer deadline(60000); !deadline.hasExpired() && site.requests() == 0;
+    for (QDeadlineTimer deadline(60000);
+         !deadline.hasExpired() && (page == XCB_NONE || !logText().contains(pageLine));
          QTest::qWait(20))
         page = x.shownWindowCalled(QStringLiteral("Nuvatek Download"));
-    ASSERT_GT(site.requests(), 0) << launcher.readAllStandardError().toStdString();
-    for (QDeadlineTimer deadline(10000); !deadline.hasExpired() && page == XCB_NONE;
-         QTest::qWait(20))
-        page = x.shownWindowCalled(QStringLiteral("Nuvatek Download"));
-    ASSERT_NE(page, xcb_window_t{XCB_NONE});
+    ASSERT_NE(page, xcb_window_t{XCB_NONE}) << launcher.readAllStandardError().toStdString();
+    ASSERT_TRUE(logText().contains(pageLine)) << logText().toStdString();
     EXPECT_NE(x.shownWindowCalled(QStringLiteral("Zentrova — Please Wait")),
               xcb_window_t{XCB_NONE});
     const QString startedMarker = world.portalFile(QStringLiteral("started.txt"));
@@ -62,11 +68,5 @@ TEST(LauncherProgram, OnADesktopThePatchPageOpensOverTheWaitWindowThenThePortalS
     }
     EXPECT_TRUE(QFile::exists(startedMarker));
 
-    QFile log(world.root.file(QStringLiteral("log/Zentrova_2022.log")));
-    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
-    const QString text = QString::fromUtf8(log.readAll());
-    EXPECT_TRUE(text.contains(QStringLiteral("page ") + site.base() +
-                              QStringLiteral("download/C_Zentrova_Main_Patch2.html")))
-        << text.toStdString();
-    EXPECT_TRUE(text.contains(QStringLiteral("launch ") + world.executable()));
+    EXPECT_TRUE(logText().contains(QStringLiteral("launch ") + world.executable()));
 }
