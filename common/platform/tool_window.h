@@ -32,6 +32,8 @@ struct ToolWindowLook {
     bool centred = false;
     // Drawn over the picture where toolWindowsDrawLabels().
     ToolWindowLabel label{};
+
+    bool hasPicture() const { return picture.size() == qsizetype(width) * height * 4; }
 };
 
 // A small window made with the system's own window calls, so that a program

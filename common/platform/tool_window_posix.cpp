@@ -71,7 +71,7 @@ xcb_cursor_t watchCursor(xcb_connection_t* connection) {
 xcb_pixmap_t pictureOf(xcb_connection_t* connection, const xcb_screen_t& screen,
                        const ToolWindowLook& look) {
     const qsizetype rowBytes = qsizetype(look.width) * 4;
-    if (look.picture.size() != rowBytes * look.height || screen.root_depth != 24 ||
+    if (!look.hasPicture() || screen.root_depth != 24 ||
         xcb_get_setup(connection)->image_byte_order != XCB_IMAGE_ORDER_LSB_FIRST)
         return XCB_NONE;
     bool thirtyTwoBits = false;

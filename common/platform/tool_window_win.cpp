@@ -126,7 +126,7 @@ ToolWindow::ToolWindow(const ToolWindowLook& look) {
         return;
     auto native = std::make_unique<Native>();
     native->painting.brush = CreateSolidBrush(RGB(look.red, look.green, look.blue));
-    if (look.picture.size() == qsizetype(look.width) * look.height * 4) {
+    if (look.hasPicture()) {
         native->painting.picture = look.picture;
         native->painting.width = look.width;
         native->painting.height = look.height;
@@ -144,9 +144,10 @@ ToolWindow::ToolWindow(const ToolWindowLook& look) {
         return;
     SetWindowLongPtrW(native->window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&native->painting));
     SetWindowLongPtrW(native->window, GWL_STYLE, static_cast<LONG_PTR>(WS_POPUP));
-    // The middle of the primary screen, as the portal's screens are placed.
-    const int left = (GetSystemMetrics(SM_CXSCREEN) - 1) / 2 - look.width / 2;
-    const int top = (GetSystemMetrics(SM_CYSCREEN) - 1) / 2 - look.height / 2;
+    // Centred: the middle of the primary screen, as the portal's screens are
+    // placed.
+    const int left = look.centred ? (GetSystemMetrics(SM_CXSCREEN) - 1) / 2 - look.width / 2 : 0;
+    const int top = look.centred ? (GetSystemMetrics(SM_CYSCREEN) - 1) / 2 - look.height / 2 : 0;
     SetWindowPos(native->window, nullptr, left, top, look.width, look.height,
                  (look.centred ? 0 : SWP_NOMOVE) | SWP_NOZORDER | SWP_FRAMECHANGED);
     ShowWindow(native->window, SW_SHOW);
