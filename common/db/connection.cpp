@@ -144,6 +144,7 @@ struct TimedStatement {
             if (job->abandoned) {
                 lock.unlock();
                 odbc::disconnectAndFree(job->statement.dbc);
+                countStatementPastItsLimit(-1);
                 return;
             }
             job->ended.notify_one();
@@ -157,6 +158,7 @@ struct TimedStatement {
         if (ended.wait_for(lock, limit, [this] { return done; }))
             return true;
         abandoned = true;
+        countStatementPastItsLimit(+1);
         return false;
     }
 };

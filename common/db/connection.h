@@ -55,6 +55,9 @@ struct Stats {
     long long physicalConnections = 0; // real logins to a server
     long long opens = 0;               // Connection::open calls
     long long statements = 0;
+    // Statements whose caller stopped waiting at their time limit and whose
+    // threads are still inside the driver.
+    long long statementsPastTheirLimit = 0;
 };
 Stats stats();
 void resetStats();

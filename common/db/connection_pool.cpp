@@ -11,6 +11,7 @@ namespace {
 std::atomic<long long> statPhysical{0};
 std::atomic<long long> statOpens{0};
 std::atomic<long long> statStatements{0};
+std::atomic<long long> statPastTheirLimit{0};
 
 } // namespace
 
@@ -26,11 +27,16 @@ void countStatement() {
     ++statStatements;
 }
 
+void countStatementPastItsLimit(int change) {
+    statPastTheirLimit += change;
+}
+
 Stats stats() {
     Stats s;
     s.physicalConnections = statPhysical.load();
     s.opens = statOpens.load();
     s.statements = statStatements.load();
+    s.statementsPastTheirLimit = statPastTheirLimit.load();
     return s;
 }
 

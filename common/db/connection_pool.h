@@ -177,5 +177,6 @@ private:
 void countPhysicalConnection();
 void countOpen();
 void countStatement();
+void countStatementPastItsLimit(int change);
 
 } // namespace zentrova::db

@@ -1,6 +1,7 @@
 #include "common/core/program_end.h"
 #include "common/db/connection.h"
 #include "common/db/odbc_handles.h"
+#include "tests/common/db/statements_past_limit.h"
 #include "tests/support/temp_env.h"
 #include "tests/support/wine.h"
 
@@ -465,12 +466,16 @@ TEST_F(SqliteServer, StatementBlockedByAnotherWritersLockEndsAtItsTimeLimit) {
     Connection::closeIdleConnections();
     DriverSettings shortLimit;
     shortLimit.queryTimeoutSeconds = 1;
-    // The lock is held far longer than the limit; without one the insert
-    // would wait for it and succeed.
-    LockHolder holder(path_, 60);
-    auto db = Connection::open(QStringLiteral("KestraKorea"), string_, shortLimit);
-    EXPECT_EQ(failureOutcome([&] { db.execute(QStringLiteral("insert into t values (1)")); }),
-              DbError::Outcome::TimedOut);
+    {
+        // The lock is held far longer than the limit; without one the insert
+        // would wait for it and succeed.
+        LockHolder holder(path_, 60);
+        auto db = Connection::open(QStringLiteral("KestraKorea"), string_, shortLimit);
+        EXPECT_EQ(failureOutcome([&] { db.execute(QStringLiteral("insert into t values (1)")); }),
+                  DbError::Outcome::TimedOut);
+        EXPECT_EQ(stats().statementsPastTheirLimit, 1);
+    }
+    zentrova::test::waitForStatementsPastTheirLimit();
 }
 
 TEST(ServerConnection, FailuresTellNotReachedFromAnsweredWithAnError) {

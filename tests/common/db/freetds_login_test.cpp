@@ -4,6 +4,7 @@
 // login and then never answers.
 
 #include "common/db/connection.h"
+#include "tests/common/db/statements_past_limit.h"
 
 #include <QElapsedTimer>
 #include <QTcpServer>
@@ -239,29 +240,32 @@ TEST(FreeTdsLogin, UserPasswordAndDatabaseArriveUnchanged) {
 }
 
 TEST(FreeTdsStatement, ASilentServerHoldsAStatementNoLongerThanItsLimit) {
-    SilentAfterLoginServer server;
-    DriverSettings driver;
-    driver.loginTimeoutSeconds = 5;
-    driver.queryTimeoutSeconds = 2;
-    const QString string =
-        QStringLiteral("Provider=sqloledb;Data Source=127.0.0.1,%1;Initial Catalog=k;User Id=u;"
-                       "Password=p")
-            .arg(server.port());
-    auto connection = Connection::open(QStringLiteral("KestraKorea"), string, driver);
-    connection.execute(QStringLiteral("select 1")); // the server answers until now
+    {
+        SilentAfterLoginServer server;
+        DriverSettings driver;
+        driver.loginTimeoutSeconds = 5;
+        driver.queryTimeoutSeconds = 2;
+        const QString string =
+            QStringLiteral("Provider=sqloledb;Data Source=127.0.0.1,%1;Initial Catalog=k;User Id=u;"
+                           "Password=p")
+                .arg(server.port());
+        auto connection = Connection::open(QStringLiteral("KestraKorea"), string, driver);
+        connection.execute(QStringLiteral("select 1")); // the server answers until now
 
-    QElapsedTimer clock;
-    clock.start();
-    try {
-        connection.query(QStringLiteral("select * from silent_table"));
-        FAIL() << "answered";
-    } catch (const DbError& e) {
-        EXPECT_EQ(e.outcome(), DbError::Outcome::TimedOut) << e.what();
-        EXPECT_TRUE(QString::fromUtf8(e.what()).contains(QStringLiteral("silent_table")));
+        QElapsedTimer clock;
+        clock.start();
+        try {
+            connection.query(QStringLiteral("select * from silent_table"));
+            FAIL() << "answered";
+        } catch (const DbError& e) {
+            EXPECT_EQ(e.outcome(), DbError::Outcome::TimedOut) << e.what();
+            EXPECT_TRUE(QString::fromUtf8(e.what()).contains(QStringLiteral("silent_table")));
+        }
+        // The limit is the setting, not the setting twice (the driver waits as
+        // long again for its cancel to be answered).
+        EXPECT_LT(clock.elapsed(), driver.queryTimeoutSeconds * 1000 + 1000);
+        // The connection is gone: nothing further runs on it.
+        EXPECT_THROW(connection.execute(QStringLiteral("select 1")), DbError);
     }
-    // The limit is the setting, not the setting twice (the driver waits as
-    // long again for its cancel to be answered).
-    EXPECT_LT(clock.elapsed(), driver.queryTimeoutSeconds * 1000 + 1000);
-    // The connection is gone: nothing further runs on it.
-    EXPECT_THROW(connection.execute(QStringLiteral("select 1")), DbError);
+    zentrova::test::waitForStatementsPastTheirLimit();
 }
