@@ -156,7 +156,11 @@ def main():
     if args.only != "xcb":
         measure("offscreen", args.rounds, args.before)
     if args.only != "offscreen":
-        subprocess.run(["xvfb-run", "-a", "-s", "-screen 0 1920x1080x24", sys.executable,
+        # -noreset: an X server resets itself whenever its last client leaves.
+        # A desktop always has other clients; a bare Xvfb here has none, so the
+        # launcher's leaving, just before the portal connects, would make the
+        # portal wait for a whole server reset that no PC ever makes.
+        subprocess.run(["xvfb-run", "-a", "-s", "-screen 0 1920x1080x24 -noreset", sys.executable,
                         __file__, str(args.rounds), "--inner"] +
                        (["--before", args.before] if args.before else []), check=True)
 
