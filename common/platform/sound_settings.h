@@ -10,7 +10,8 @@ namespace zentrova::platform {
 QString windowsSoundSettingsCommandLine(const QString& programFolder);
 
 // The command lines that may open the sound settings on this system, in the
-// order they are tried: on Windows the one above; elsewhere `command` (a
+// order they are tried: on Windows the one above, then the same from the
+// system folder; elsewhere `command` (a
 // program and its arguments, quoted as in a shell but started without one),
 // then the desktop's own settings (pavucontrol, GNOME's sound page) for a
 // system where the configured program is missing.
