@@ -1,5 +1,6 @@
 #include "launcher/gate/version_gate.h"
 
+#include "common/core/event_wait.h"
 #include "common/core/lasting_worker.h"
 #include "common/core/message_boxes.h"
 #include "common/core/page_window.h"
@@ -54,9 +55,15 @@ void VersionGate::run(const std::function<void()>& unloadWaitWindow) {
 }
 
 // The hourglass lasts until the connection has closed, whatever the server did.
+// While a slow server is awaited the wait window goes on painting (on Windows
+// it paints when asked to).
 Update VersionGate::updateFor(const PortalInstall& portal) {
     WaitCursor hourglass;
-    return ahead_.valid() ? ahead_.get() : askServer(parts_.settings, portal);
+    if (!ahead_.valid())
+        return askServer(parts_.settings, portal);
+    runEventsUntil(
+        [this] { return ahead_.wait_for(std::chrono::seconds(0)) == std::future_status::ready; });
+    return ahead_.get();
 }
 
 Update VersionGate::askServer(const LauncherSettings& settings, const PortalInstall& portal) {

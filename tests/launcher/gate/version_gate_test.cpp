@@ -1,5 +1,6 @@
 #include "common/core/activity_log.h"
 #include "common/core/wait_cursor.h"
+#include "common/db/connection.h"
 #include "launcher/gate/version_gate.h"
 #include "tests/launcher/launcher_world.h"
 #include "tests/support/held_file.h"
@@ -7,8 +8,10 @@
 #include "tests/support/recording_ui.h"
 
 #include <QFile>
+#include <QTimer>
 #include <gtest/gtest.h>
 #include <optional>
+#include <sqlite3.h>
 
 using namespace zentrova;
 using test::VersionRow;
@@ -315,4 +318,36 @@ TEST(VersionGate, AMissingOrMalformedVendorSiteIsASettingError) {
                   QStringLiteral("Zentrova_2022 Not Found.  Try Download Again."));
         EXPECT_EQ(end.ends, 1);
     }
+}
+
+// A slow server keeps the launcher waiting, never frozen: its events (the
+// wait window's painting on Windows) go on until the answer is there.
+TEST(VersionGate, WhileASlowServerIsAwaitedTheLaunchersEventsGoOn) {
+    test::LauncherWorld world;
+    world.installPortal();
+    world.writeVersionFile({QStringLiteral("V2.0")});
+    world.serveVersions(kCurrentV20);
+    db::Connection::closeIdleConnections();
+    // Another writer holds the server file until the launcher's events let go of it.
+    sqlite3* writer = nullptr;
+    ASSERT_EQ(sqlite3_open(world.serverFile().toUtf8().constData(), &writer), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(writer, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    test::RecordingPageWindow downloads;
+    test::RecordingMessageBoxes messages;
+    test::RecordingStarter starter;
+    test::RecordingProgramEnd end;
+    bool startedBeforeTheAnswer = true;
+    QTimer::singleShot(200, [&] {
+        startedBeforeTheAnswer = !starter.started.empty();
+        sqlite3_exec(writer, "COMMIT", nullptr, nullptr, nullptr);
+    });
+
+    launcher::gate::VersionGate gate({world.settings, downloads, messages, starter, end});
+    gate.askAhead();
+    gate.run([] {});
+
+    EXPECT_FALSE(startedBeforeTheAnswer);
+    EXPECT_EQ(starter.started, std::vector<QString>{world.executable()});
+    EXPECT_TRUE(downloads.addresses.empty());
+    sqlite3_close(writer);
 }
