@@ -3,6 +3,7 @@
 #include "common/core/file_check.h"
 #include "common/core/message_boxes.h"
 #include "common/core/vendor_pages.h"
+#include "common/core/wait_cursor.h"
 #include "common/db/connection.h"
 #include "common/platform/drive_paths.h"
 #include "portal/base/portal_context.h"
@@ -176,6 +177,7 @@ bool ProgramUpdates::refresh(CheckProgressView& view) {
 }
 
 QString ProgramUpdates::updatePage(int programNumber, const CourseEntry& course) {
+    WaitCursor hourglass;
     auto brev = context_.open(Role::brev);
     const db::Result rows = brev.query(
         QStringLiteral("select * from ZTV_Program where programno = ?"), {programNumber});

@@ -1,6 +1,7 @@
 #include "portal/catalog/server_version_message.h"
 
 #include "common/core/message_boxes.h"
+#include "common/core/wait_cursor.h"
 #include "common/db/connection.h"
 #include "portal/base/portal_context.h"
 #include "portal/base/startup.h"
@@ -10,6 +11,7 @@ namespace zentrova::portal::catalog {
 void showServerVersionMessage(PortalContext& context) {
     db::Result rows;
     try {
+        WaitCursor hourglass;
         auto korea = context.open(Role::KestraKorea);
         // The product is sent with a trailing blank, which the server's
         // comparison of texts ignores.
