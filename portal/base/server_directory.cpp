@@ -43,9 +43,9 @@ std::optional<DirectoryAnswer> findServerRoles(const DeploymentConfig& config,
 
 void adoptServerRoles(PortalContext& context, const DirectoryAnswer& answer) {
     context.roles = answer.roles;
-    if (answer.directoryServer.isEmpty())
+    if (!answer.directoryServer)
         return;
-    context.settings.write(keys::CorvaneServer, answer.directoryServer);
+    context.settings.write(keys::CorvaneServer, *answer.directoryServer);
     context.settings.write(keys::CorvaneServerNo, QStringLiteral("1"));
 }
 

@@ -10,7 +10,9 @@ namespace zentrova::portal {
 // What the server directory lookup found.
 struct DirectoryAnswer {
     ServerRoles roles;
-    QString directoryServer; // the directory row's server address; empty without a row
+    // The directory row's server address (empty when the row has none);
+    // nothing when the academy's data live in the main service database.
+    std::optional<QString> directoryServer;
 };
 
 // Finds where the academy's data live. The main service database's switch

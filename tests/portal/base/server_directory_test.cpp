@@ -74,6 +74,24 @@ TEST(ServerDirectory, SwitchOneTakesTheRolesOfTheDirectoryRow) {
     EXPECT_TRUE(portal.messages.boxes.empty());
 }
 
+// A row whose address is missing still names server one: the course
+// programs must not go on with an earlier run's server.
+TEST(ServerDirectory, ARowWithoutAnAddressReplacesTheEarlierServer) {
+    test::PortalFixture portal;
+    portal.settings().write(CorvaneServer, QStringLiteral("198.51.100.9"));
+    portal.settings().write(CorvaneServerNo, QStringLiteral("2"));
+    portal.server().exec(QStringLiteral("INSERT INTO A_Corvane_ServerNo VALUES (1)"));
+    directory(portal).exec(
+        QStringLiteral("INSERT INTO Server_Info VALUES ('1', NULL, '%1', '%1', '%1', '%1', '%1', "
+                       "'%1')")
+            .arg(kDirectoryRole.arg(QStringLiteral("all"))));
+
+    lookUpRoles(portal);
+    EXPECT_EQ(portal.context().roles.brev, kDirectoryRole.arg(QStringLiteral("all")));
+    EXPECT_EQ(portal.settings().read(CorvaneServer), QString());
+    EXPECT_EQ(portal.settings().read(CorvaneServerNo), QStringLiteral("1"));
+}
+
 TEST(ServerDirectory, SwitchOneWithoutARowStopsBeforeAnyWindow) {
     test::PortalFixture portal;
     portal.server().exec(QStringLiteral("INSERT INTO A_Corvane_ServerNo VALUES (1)"));
