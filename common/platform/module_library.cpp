@@ -7,7 +7,11 @@
 namespace zentrova::platform {
 
 QStringList moduleFolders() {
-    return {QCoreApplication::applicationDirPath(), QStringLiteral(ZENTROVA_BUILD_BIN_DIR)};
+    QStringList folders{QCoreApplication::applicationDirPath()};
+#ifdef ZENTROVA_BUILD_BIN_DIR
+    folders << QStringLiteral(ZENTROVA_BUILD_BIN_DIR);
+#endif
+    return folders;
 }
 
 ModuleSymbols loadModule(const QStringList& folders, const QString& baseName,

@@ -8,8 +8,8 @@
 namespace zentrova::platform {
 
 // Where a program looks for the modules it loads on first use (browser,
-// sound): its own folder, then the build's program folder, from which the
-// tests and the demo run.
+// sound): its own folder, then, in a build with tests, the build's program
+// folder, from which the tests run.
 QStringList moduleFolders();
 
 struct ModuleSymbols {
