@@ -160,7 +160,7 @@ std::optional<qint64> academyNumber(const db::Row& academy) {
 LoginOutcome signIn(PortalContext& context, LoginBoxes& boxes) {
     WaitCursor hourglass;
     auto korea = context.open(Role::KestraKorea);
-    takeServerDate(context, korea);
+    const ServerDate serverDate = takeServerDate(context, korea);
 
     const db::Result users = korea.query(
         QStringLiteral("select * from rpuser where username = ? and password = ? and active = ?"),
@@ -204,7 +204,7 @@ LoginOutcome signIn(PortalContext& context, LoginBoxes& boxes) {
         purge = prepareAcademyTables(context, korea, academy);
     }
     if (purge)
-        purgeOldRows(context, korea);
+        purgeOldRows(context, korea, serverDate);
     const SeatOutcome seat = claimSessionRow(context, korea);
     attempt.keep();
     if (seat == SeatOutcome::ProgramEnded)

@@ -1,5 +1,6 @@
 #include "portal/session/session_start.h"
 
+#include "common/core/activity_log.h"
 #include "common/core/message_boxes.h"
 #include "common/core/program_end.h"
 #include "common/db/connection.h"
@@ -90,17 +91,20 @@ QDateTime purgeBoundary(const PortalContext& context) {
 
 } // namespace
 
-void takeServerDate(PortalContext& context, db::Connection& korea) {
+ServerDate takeServerDate(PortalContext& context, db::Connection& korea) {
     korea.execute(updateServerClock(korea.dialect()));
     const db::Result clock =
         korea.query(QStringLiteral("Select * from Kestratime where currentTime = 'Current'"));
     if (clock.empty())
-        return;
+        return ServerDate::NoRow;
     const QDateTime serverTime = clock.first().dateTime(QStringLiteral("Kestradate"));
+    if (!serverTime.isValid())
+        return ServerDate::NoValue;
     // The date's general text shows no time at exactly midnight, and then
     // the date is not taken.
-    if (serverTime.isValid() && serverTime.time() != QTime(0, 0))
+    if (serverTime.time() != QTime(0, 0))
         context.session.CurrentDate = QDateTime(serverTime.date(), QTime(0, 0));
+    return ServerDate::Taken;
 }
 
 bool prepareAcademyTables(PortalContext& context, db::Connection& korea, const db::Row& academy) {
@@ -125,7 +129,16 @@ bool prepareAcademyTables(PortalContext& context, db::Connection& korea, const d
     return true;
 }
 
-void purgeOldRows(PortalContext& context, db::Connection& korea) {
+void purgeOldRows(PortalContext& context, db::Connection& korea, ServerDate serverDate) {
+    if (serverDate != ServerDate::Taken) {
+        activity_log::note(
+            QStringLiteral("old monitoring and activity rows of student %1 not purged: %2")
+                .arg(context.session.StudentNo,
+                     serverDate == ServerDate::NoRow
+                         ? QStringLiteral("the server's clock table has no 'Current' row")
+                         : QStringLiteral("the server's clock table holds no date")));
+        return;
+    }
     const db::Params condition{context.session.StudentNo, purgeBoundary(context)};
     {
         auto table = context.open(Role::Kestratable);

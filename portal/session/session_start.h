@@ -14,9 +14,13 @@ namespace zentrova::portal::session {
 // The parts of a login that write to the academy's data, run on the open
 // KestraKorea connection of the login.
 
+// What the server's clock gave: its date (taken even when CurrentDate kept
+// its value at exactly midnight), no 'Current' row, or no date in it.
+enum class ServerDate { Taken, NoRow, NoValue };
+
 // CurrentDate becomes the server's date (the day, without a time); at
-// exactly midnight it keeps its earlier value.
-void takeServerDate(PortalContext& context, db::Connection& korea);
+// exactly midnight, and without a server date, it keeps its earlier value.
+[[nodiscard]] ServerDate takeServerDate(PortalContext& context, db::Connection& korea);
 
 // Creates the academy's study-record and monitoring tables when its flags
 // say they are missing, and sets the flags. True when old rows are to be
@@ -24,8 +28,10 @@ void takeServerDate(PortalContext& context, db::Connection& korea);
 bool prepareAcademyTables(PortalContext& context, db::Connection& korea, const db::Row& academy);
 
 // Deletes the student's monitoring and activity rows dated ten days or more
-// before the server's date.
-void purgeOldRows(PortalContext& context, db::Connection& korea);
+// before the server's date. Without a server date CurrentDate is still the
+// PC's own clock, which may run ahead, so nothing is deleted and the log
+// says why.
+void purgeOldRows(PortalContext& context, db::Connection& korea, ServerDate serverDate);
 
 enum class SeatOutcome { Held, ProgramEnded };
 

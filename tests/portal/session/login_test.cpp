@@ -1,3 +1,4 @@
+#include "common/core/activity_log.h"
 #include "common/db/connection.h"
 #include "common/localdb/local_database.h"
 #include "portal/base/logout.h"
@@ -267,6 +268,55 @@ TEST(Login, PurgeRemovesOnlyThisStudentsRowsTenDaysOld) {
                   1);
         EXPECT_EQ(portal.server().count(QLatin1String(table), QStringLiteral("studentno = 'S999'")),
                   1);
+    }
+}
+
+// Without a date from the server, CurrentDate is still the PC's own clock;
+// one running ahead must not cost the student rows that are not ten days old.
+TEST(Login, NoServerDateMeansNoPurgeWhenThePcClockRunsAhead) {
+    const struct {
+        const char* name;
+        const char* serverClock;
+        const char* reason;
+    } cases[] = {
+        {"no clock row", "DELETE FROM KestraTime", "no 'Current' row"},
+        {"NULL date",
+         "CREATE TRIGGER clock_without_date AFTER UPDATE ON KestraTime "
+         "BEGIN UPDATE KestraTime SET KestraDate = NULL; END",
+         "holds no date"},
+    };
+    const QString fifteenDaysBack =
+        QDate::currentDate().addDays(-15).toString(QStringLiteral("yyyy-MM-dd 08:00:00"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::PortalFixture portal;
+        seedAcademy(portal);
+        ASSERT_EQ(login(portal, QStringLiteral("kim"), QStringLiteral("pw1")),
+                  LoginOutcome::LoggedIn);
+        portal.server().exec(QLatin1String(c.serverClock));
+        for (const char* table : {"CCTV_57", "TV_Academy"})
+            portal.server().exec(QStringLiteral("INSERT INTO %1 (studentno, vdate) VALUES "
+                                                "('S100', '%2')")
+                                     .arg(QLatin1String(table), fifteenDaysBack));
+        // The portal started on a PC whose clock runs 30 days ahead.
+        portal.clock = test::FixedClock(QDateTime::currentDateTime().addDays(30));
+        portal.context().session.CurrentDate = portal.clock.now();
+        portal.navigator.shown.clear();
+
+        const QString logPath = portal.folder.file(QStringLiteral("portal.log"));
+        activity_log::openFile(logPath);
+        const LoginOutcome outcome = login(portal, QStringLiteral("kim"), QStringLiteral("pw1"));
+        activity_log::close();
+
+        EXPECT_EQ(outcome, LoginOutcome::LoggedIn);
+        EXPECT_EQ(portal.navigator.shown, std::vector{portal::ScreenId::Menu});
+        for (const char* table : {"CCTV_57", "TV_Academy"})
+            EXPECT_EQ(portal.server().count(QLatin1String(table)), 1) << table;
+        QFile log(logPath);
+        ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(log.readAll());
+        EXPECT_EQ(text.count(QStringLiteral("not purged")), 1) << text.toStdString();
+        EXPECT_TRUE(text.contains(QLatin1String(c.reason))) << text.toStdString();
     }
 }
 
