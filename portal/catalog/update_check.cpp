@@ -12,6 +12,8 @@
 #include <QFile>
 #include <QHash>
 #include <QSet>
+#include <QStringList>
+#include <variant>
 
 namespace zentrova::portal::catalog {
 namespace {
@@ -30,36 +32,80 @@ void saveScreenTheme(PortalContext& context, db::Connection& brev) {
         context.pendingMenuBackground = picture;
 }
 
-// The update list is the portal's own and rebuilt at every check. An Access
-// list (as an older installation left it) that the engine here can only read
-// is kept as <name>.bak and replaced by a fresh list, which keeps the rows of
-// `corvane` (the portal never adds any).
-std::vector<QVariantMap> setAsideReadOnlyList(const QString& path) {
+const QString kUpdates = QStringLiteral("corvane_Update");
+const QString kSeen = QStringLiteral("corvane");
+const QStringList kUpdateFields{QStringLiteral("program"), QStringLiteral("programno"),
+                                QStringLiteral("Version"), QStringLiteral("lastversion")};
+const QStringList kSeenFields{QStringLiteral("Program"), QStringLiteral("local"),
+                              QStringLiteral("server"), QStringLiteral("installed"),
+                              QStringLiteral("localno")};
+
+// The list's two tables, where a SQLite list lacks them.
+void addOwnTables(localdb::LocalDatabase& list) {
+    list.exec(QStringLiteral(
+        "CREATE TABLE IF NOT EXISTS corvane_Update (program TEXT, programno INTEGER, Version TEXT, "
+        "lastversion TEXT);"
+        "CREATE TABLE IF NOT EXISTS corvane (Program TEXT, local TEXT, server TEXT, installed "
+        "TEXT, localno INTEGER);"));
+}
+
+// Every row of a table of the list, field by field: a damaged list shows
+// here, before the check has changed anything.
+std::vector<QVariantMap> readWhole(localdb::LocalDatabase& list, const QString& table,
+                                   const QStringList& fields) {
+    std::vector<QVariantMap> read;
+    auto rows = list.table(table);
+    for (rows.moveFirst(); !rows.eof(); rows.moveNext()) {
+        QVariantMap row;
+        for (const QString& field : fields)
+            row.insert(field, rows.field(field));
+        read.push_back(row);
+    }
+    return read;
+}
+
+// An update list found in place that cannot stay: why (naming the file),
+// and the rows of `corvane` it still gave.
+struct UnusableList {
+    QString reason;
     std::vector<QVariantMap> seen;
-    {
-        auto old = localdb::LocalDatabase::open(path);
-        if (old.format() != localdb::LocalDatabase::Format::Access || old.canChange())
-            return {};
-        if (old.hasTable(QStringLiteral("corvane"))) {
-            auto rows = old.table(QStringLiteral("corvane"));
-            for (rows.moveFirst(); !rows.eof(); rows.moveNext()) {
-                QVariantMap row;
-                for (const char* field : {"Program", "local", "server", "installed", "localno"})
-                    row.insert(QLatin1String(field), rows.field(QLatin1String(field)));
-                seen.push_back(row);
-            }
-        }
-    } // closed before it is moved
+};
+
+// The list as found when it can be read whole and changed here. A SQLite
+// list is given the tables it lacks later; an Access list has to bring both.
+std::variant<localdb::LocalDatabase, UnusableList> examineList(const QString& path) {
+    UnusableList unusable;
+    try {
+        auto list = localdb::LocalDatabase::open(path);
+        const bool access = list.format() == localdb::LocalDatabase::Format::Access;
+        // `corvane` first: its rows go on to a new list even when the other
+        // table cannot be read.
+        if (access || list.hasTable(kSeen))
+            unusable.seen = readWhole(list, kSeen, kSeenFields);
+        if (access || list.hasTable(kUpdates))
+            readWhole(list, kUpdates, kUpdateFields);
+        if (!access || list.canChange())
+            return list;
+        unusable.reason = QStringLiteral("The update list %1 is an Access file that can only be "
+                                         "read here")
+                              .arg(path);
+    } catch (const localdb::LocalDbError& error) {
+        unusable.reason = QStringLiteral("The update list cannot be read (%1)").arg(error.detail());
+    }
+    return unusable;
+}
+
+// The update list is the portal's own and rebuilt at every check: one that
+// cannot stay is kept as <name>.bak (in place of an earlier one) for
+// support to look at, and a new list takes its place.
+void setAside(const QString& path, const QString& reason) {
     const QString kept = path + QStringLiteral(".bak");
     QFile::remove(kept);
     if (!QFile::rename(path, kept))
         throw localdb::LocalDbError(
-            QStringLiteral("Local database %1: the Access update list cannot be set aside as %2")
-                .arg(path, kept));
-    activity_log::note(QStringLiteral("The update list %1 is an Access file that can only be "
-                                      "read here; kept as %2 and replaced by a new list")
-                           .arg(path, kept));
-    return seen;
+            QStringLiteral("%1; it cannot be set aside as %2").arg(reason, kept));
+    activity_log::note(
+        QStringLiteral("%1; kept as %2 and replaced by a new list").arg(reason, kept));
 }
 
 // The courses last seen installed and behind, by program, with the row
@@ -108,19 +154,23 @@ QString updateListPath(const PortalContext& context) {
 
 localdb::LocalDatabase openUpdateList(const PortalContext& context) {
     const QString path = updateListPath(context);
-    const std::vector<QVariantMap> seen =
-        FileCheck(path) == 1 ? setAsideReadOnlyList(path) : std::vector<QVariantMap>();
+    std::vector<QVariantMap> seen;
+    if (FileCheck(path) == 1) {
+        auto found = examineList(path);
+        if (auto* list = std::get_if<localdb::LocalDatabase>(&found)) {
+            if (list->format() == localdb::LocalDatabase::Format::Sqlite)
+                addOwnTables(*list);
+            return std::move(*list);
+        }
+        // The rows of `corvane` go on to the new list: the portal never adds any.
+        auto& unusable = std::get<UnusableList>(found);
+        setAside(path, unusable.reason);
+        seen = std::move(unusable.seen);
+    }
     auto list = localdb::LocalDatabase::create(path);
-    if (list.format() == localdb::LocalDatabase::Format::Access)
-        return list; // the tables come with the file
-    list.exec(QStringLiteral(
-        "CREATE TABLE IF NOT EXISTS corvane_Update (program TEXT, programno INTEGER, Version TEXT, "
-        "lastversion TEXT);"
-        "CREATE TABLE IF NOT EXISTS corvane (Program TEXT, local TEXT, server TEXT, installed "
-        "TEXT, "
-        "localno INTEGER);"));
+    addOwnTables(list);
     if (!seen.empty()) {
-        auto rows = list.table(QStringLiteral("corvane"));
+        auto rows = list.table(kSeen);
         list.begin();
         for (const QVariantMap& row : seen)
             rows.addNew(row);
@@ -145,9 +195,9 @@ int runLoginUpdateCheck(PortalContext& context, const CourseTable& courses, Upda
     // The list is rebuilt as a whole: a run that stops half-way leaves the
     // previous list in place.
     list.begin();
-    auto updates = list.table(QStringLiteral("corvane_Update"));
+    auto updates = list.table(kUpdates);
     updates.deleteAll();
-    SeenCourses seen(list.table(QStringLiteral("corvane")));
+    SeenCourses seen(list.table(kSeen));
     QSet<int> listed;
     InstalledVersions installedVersions;
 

@@ -59,6 +59,8 @@ int runLoginUpdateCheck(PortalContext& context, const CourseTable& courses, Upda
 // when an installation lacks it.
 QString updateListPath(const PortalContext& context);
 // The update list, opened (and made when missing) for reading and writing.
+// One that cannot be read whole or changed here is set aside as <name>.bak
+// and replaced by a new list; throws only when that cannot be done either.
 localdb::LocalDatabase openUpdateList(const PortalContext& context);
 
 } // namespace zentrova::portal::catalog

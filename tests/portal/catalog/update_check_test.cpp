@@ -36,6 +36,31 @@ int rows(test::PortalFixture& portal, const char* table) {
     return list.table(QLatin1String(table)).count();
 }
 
+// An update list an older installation left as an Access file.
+std::vector<access_writer::JetTable> olderAccessList() {
+    using access_writer::JetTable;
+    return {{QStringLiteral("corvane_Update"),
+             {{QStringLiteral("program")},
+              {QStringLiteral("programno"), JetTable::Type::Long},
+              {QStringLiteral("Version")},
+              {QStringLiteral("lastversion")}},
+             {{QStringLiteral("Old"), 5, QStringLiteral("V1"), QVariant()}}},
+            {QStringLiteral("corvane"),
+             {{QStringLiteral("Program")},
+              {QStringLiteral("local")},
+              {QStringLiteral("server")},
+              {QStringLiteral("installed")},
+              {QStringLiteral("localno"), JetTable::Type::Long}},
+             {{QStringLiteral("읽기"), QStringLiteral("V1"), QStringLiteral("V1"),
+               QStringLiteral("NO"), 0},
+              {QStringLiteral("Reading_2016"), QVariant(), QVariant(), QStringLiteral("NO"), 0}}}};
+}
+
+QByteArray contentsOf(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 } // namespace
 
 TEST(UpdateCheck, CountsAndListsTheInstalledCoursesBehindTheServer) {
@@ -155,30 +180,9 @@ TEST(UpdateCheck, ReadsAccessVersionFilesAndSetsAsideAnAccessList) {
     portal.writeVersionFile(
         QStringLiteral("C:\\Kestrasoft\\Kestra2013\\Speaking\\pVersion_2016.mdb"),
         {QStringLiteral("V5")}, test::FileFormat::Access);
-    // An update list an older installation left as an Access file.
-    using access_writer::JetTable;
     const QString listPath = portal::catalog::updateListPath(portal.context());
-    access_writer::writeAccessFile(
-        listPath,
-        {{QStringLiteral("corvane_Update"),
-          {{QStringLiteral("program")},
-           {QStringLiteral("programno"), JetTable::Type::Long},
-           {QStringLiteral("Version")},
-           {QStringLiteral("lastversion")}},
-          {{QStringLiteral("Old"), 5, QStringLiteral("V1"), QVariant()}}},
-         {QStringLiteral("corvane"),
-          {{QStringLiteral("Program")},
-           {QStringLiteral("local")},
-           {QStringLiteral("server")},
-           {QStringLiteral("installed")},
-           {QStringLiteral("localno"), JetTable::Type::Long}},
-          {{QStringLiteral("읽기"), QStringLiteral("V1"), QStringLiteral("V1"),
-            QStringLiteral("NO"), 0},
-           {QStringLiteral("Reading_2016"), QVariant(), QVariant(), QStringLiteral("NO"), 0}}}});
-    QFile original(listPath);
-    ASSERT_TRUE(original.open(QIODevice::ReadOnly));
-    const QByteArray accessBytes = original.readAll();
-    original.close();
+    access_writer::writeAccessFile(listPath, olderAccessList());
+    const QByteArray accessBytes = contentsOf(listPath);
 
     RecordingView view;
     EXPECT_EQ(portal::catalog::runLoginUpdateCheck(portal.context(), courses(portal), view), 1);
@@ -187,9 +191,7 @@ TEST(UpdateCheck, ReadsAccessVersionFilesAndSetsAsideAnAccessList) {
     if (list.format() == localdb::LocalDatabase::Format::Access) {
         ASSERT_TRUE(list.canChange()); // changed in place where the engine can
     } else {
-        QFile kept(listPath + QStringLiteral(".bak"));
-        ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
-        EXPECT_EQ(kept.readAll(), accessBytes);
+        EXPECT_EQ(contentsOf(listPath + QStringLiteral(".bak")), accessBytes);
     }
     auto updates = list.table(QStringLiteral("corvane_Update"));
     ASSERT_EQ(updates.count(), 1);
@@ -208,6 +210,75 @@ TEST(UpdateCheck, ReadsAccessVersionFilesAndSetsAsideAnAccessList) {
     // Once replaced, the list is the portal's own: a second check keeps it.
     EXPECT_EQ(portal::catalog::runLoginUpdateCheck(portal.context(), courses(portal), view), 1);
     EXPECT_EQ(rows(portal, "corvane_Update"), 1);
+}
+
+// The list is the check's own cache: one that cannot be opened or read is
+// kept aside as it was, logged once, and the check runs on a new list.
+TEST(UpdateCheck, AListThatCannotBeReadIsSetAsideAndTheCheckRunsOnANewOne) {
+    QByteArray sqliteList;
+    {
+        test::TempFolder dir;
+        const QString path = dir.file(QStringLiteral("list.mdb"));
+        {
+            auto list = localdb::LocalDatabase::create(path);
+            list.exec(QStringLiteral(
+                "CREATE TABLE corvane_Update (program TEXT, programno INTEGER, Version TEXT, "
+                "lastversion TEXT);"
+                "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 100) "
+                "INSERT INTO corvane_Update SELECT printf('Course %0200d', i), i, 'V2', 'V1' "
+                "FROM n"));
+        }
+        sqliteList = contentsOf(path);
+    }
+    QByteArray damagedSqliteList = sqliteList;
+    damagedSqliteList[4096] = '\xff'; // the kind of the table's first page (pages of 4 KiB)
+    const QByteArray accessList = access_writer::accessFile(olderAccessList());
+    const struct {
+        const char* name;
+        QByteArray list;
+    } cases[] = {
+        {"text", "this is not a database file, it is text"},
+        {"SQLite list cut short", sqliteList.left(sqliteList.size() / 2)},
+        {"SQLite list with a damaged table", damagedSqliteList},
+        {"Access list cut short", accessList.left(accessList.size() - 1000)},
+        {"Access list with a damaged table",
+         access_writer::damagedAccessFile(accessList, access_writer::AccessDamage::TableUsageMap)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::PortalFixture portal;
+        const QString logPath = portal.folder.file(QStringLiteral("portal.log"));
+        activity_log::openFile(logPath);
+        portal.server().exec(QStringLiteral(
+            "INSERT INTO ZTV_Program (programno, program, version, lastversion) VALUES "
+            "(1, 'Reading_2016', 'V3', 'V2'), (2, 'Speaking_2016', 'V5', 'V4')"));
+        portal.writeVersionFile(
+            QStringLiteral("C:\\Kestrasoft\\Kestra2013\\Reading\\pVersion_2016.mdb"),
+            {QStringLiteral("V2")});
+        portal.writeVersionFile(
+            QStringLiteral("C:\\Kestrasoft\\Kestra2013\\Speaking\\pVersion_2016.mdb"),
+            {QStringLiteral("V5")});
+        const QString listPath = portal::catalog::updateListPath(portal.context());
+        QFile list(listPath);
+        ASSERT_TRUE(list.open(QIODevice::WriteOnly));
+        list.write(c.list);
+        list.close();
+
+        RecordingView view;
+        int outdated = -1;
+        EXPECT_NO_THROW(outdated = portal::catalog::runLoginUpdateCheck(portal.context(),
+                                                                        courses(portal), view));
+        activity_log::close();
+
+        EXPECT_EQ(outdated, 1);
+
+        EXPECT_EQ(view.count, QStringLiteral("Updated Program No (1)"));
+        EXPECT_EQ(rows(portal, "corvane_Update"), 1);
+        EXPECT_EQ(contentsOf(listPath + QStringLiteral(".bak")), c.list);
+        const QStringList logged =
+            QString::fromUtf8(contentsOf(logPath)).split(QLatin1Char('\n')).filter(listPath);
+        EXPECT_EQ(logged.size(), 1) << logged.join(QLatin1Char('\n')).toStdString();
+    }
 }
 
 // A damaged version file cannot end the portal: its course counts as having

@@ -329,18 +329,39 @@ TEST_F(UpdateManagerTest, ARefreshThatLosesTheServerLeavesTheListAsItWas) {
     EXPECT_TRUE(portal.messages.boxes[0].text.contains(QStringLiteral("not refreshed")));
 }
 
-TEST_F(UpdateManagerTest, AnUnreadableListIsToldAndShowsNothing) {
+// The list is rebuilt at every check: one that cannot be read is set aside
+// and the screen starts on a new list; only one that cannot be set aside is told.
+TEST_F(UpdateManagerTest, AnUnreadableListIsSetAsideAndOnlyToldWhenItCannotBe) {
+    const QString path = catalog::updateListPath(portal.context());
+    const QString kept = path + QStringLiteral(".bak");
+    const QByteArray unreadable = "this is not a database file, it is text";
     QDir().mkpath(portal.context().InstallFolder);
-    QFile list(catalog::updateListPath(portal.context()));
+    QFile list(path);
     ASSERT_TRUE(list.open(QIODevice::WriteOnly));
-    list.write("this is not a database file, it is text");
+    list.write(unreadable);
     list.close();
+    // A folder stands where the list would be kept.
+    ASSERT_TRUE(QDir().mkpath(kept + QStringLiteral("/in the way")));
+    {
+        screens::UpdateManagerScreen screen(portal.context(), courses);
+        EXPECT_TRUE(titles(screen).isEmpty());
+        EXPECT_FALSE(screen.picDown->isVisibleTo(&screen));
+        ASSERT_EQ(portal.messages.boxes.size(), 1u);
+        EXPECT_TRUE(portal.messages.boxes[0].text.contains(QStringLiteral("set aside as ") + kept));
+    }
 
+    ASSERT_TRUE(QDir(kept).removeRecursively());
+    serverRow(portal, 1, QStringLiteral("Reading_2016"), QStringLiteral("V3"),
+              QStringLiteral("V2"));
+    portal.writeVersionFile(kCourses[0].versionFile, {QStringLiteral("V2")});
     screens::UpdateManagerScreen screen(portal.context(), courses);
-
     EXPECT_TRUE(titles(screen).isEmpty());
-    EXPECT_FALSE(screen.picDown->isVisibleTo(&screen));
-    EXPECT_EQ(portal.messages.boxes.size(), 1u);
+    QFile keptList(kept);
+    ASSERT_TRUE(keptList.open(QIODevice::ReadOnly));
+    EXPECT_EQ(keptList.readAll(), unreadable);
+    QTest::mouseClick(screen.PicFresh, Qt::LeftButton);
+    EXPECT_EQ(titles(screen), QStringList{QStringLiteral("Reading_2016")});
+    EXPECT_EQ(portal.messages.boxes.size(), 1u); // nothing more was told
 }
 
 TEST(UpdateManagerPages, FullAndUpdateButtonsOpenTheRightPage) {
