@@ -7,7 +7,21 @@
 
 namespace zentrova::ui {
 
+namespace {
+Backdrop* currentBackdrop = nullptr;
+} // namespace
+
+Backdrop* Backdrop::current() {
+    return currentBackdrop;
+}
+
+Backdrop::~Backdrop() {
+    if (currentBackdrop == this)
+        currentBackdrop = nullptr;
+}
+
 Backdrop::Backdrop(int widthPx, int heightPx) : outerSize_(widthPx, heightPx) {
+    currentBackdrop = this;
     // A title bar without buttons: Windows gets a caption without a system
     // menu and a frame that cannot be sized; X window managers are told the
     // window may be moved but not closed, minimised or maximised.

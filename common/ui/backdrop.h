@@ -16,6 +16,12 @@ namespace zentrova::ui {
 class Backdrop : public QWindow {
 public:
     Backdrop(int widthPx, int heightPx);
+    ~Backdrop() override;
+
+    // The program's backdrop while there is one. It owns every screen shown
+    // without a parent: a screen stays above it, and its task bar entry
+    // brings back the screen that is open.
+    static Backdrop* current();
 
     // Makes the native window, so that this can happen while other
     // start-up work waits; showing it does so otherwise.

@@ -89,12 +89,12 @@ TEST(BackdropOnX, ANormalBlackWindowWithATitleBarAndNoButtonsOverTheScreenUnderT
     EXPECT_FALSE(
         holds(x.words(backdrop, x.atom("_NET_WM_STATE")), x.atom("_NET_WM_STATE_SKIP_TASKBAR")));
 
-    // The screen: centred, above the backdrop, modal, transient for the
-    // program's windows and without a task bar entry of its own.
+    // The screen: centred, above the backdrop, modal, owned by the backdrop
+    // and without a task bar entry of its own.
     const QPoint offCentre = x.position(screen) + QPoint(100, 50) - QPoint(160, 120);
     EXPECT_LE(offCentre.manhattanLength(), 2) << offCentre.x() << ", " << offCentre.y();
     EXPECT_TRUE(x.stackedAbove(screen, backdrop));
-    EXPECT_FALSE(x.property(screen, XCB_ATOM_WM_TRANSIENT_FOR).empty());
+    EXPECT_EQ(x.words(screen, XCB_ATOM_WM_TRANSIENT_FOR), std::vector<uint32_t>{backdrop});
     EXPECT_TRUE(holds(x.words(screen, x.atom("_NET_WM_STATE")), x.atom("_NET_WM_STATE_MODAL")));
     EXPECT_TRUE(holds(x.words(screen, x.atom("_NET_WM_WINDOW_TYPE")),
                       x.atom("_NET_WM_WINDOW_TYPE_UTILITY")));
