@@ -1,6 +1,7 @@
 #include "common/ui/screen.h"
 
 #include "common/core/program_names.h"
+#include "common/ui/backdrop.h"
 #include "common/ui/picture_button.h"
 
 #include <QCloseEvent>
@@ -80,6 +81,10 @@ void Screen::keyPressEvent(QKeyEvent* event) {
 
 void Screen::showEvent(QShowEvent* event) {
     centreOnScreen(this);
+    // Before the window is mapped, so that the window system has the owner
+    // from the start.
+    if (!parentWidget() && Backdrop::current() && windowHandle())
+        windowHandle()->setTransientParent(Backdrop::current());
     QDialog::showEvent(event);
 }
 

@@ -9,6 +9,7 @@
 #include <QSize>
 #include <QString>
 #include <QThread>
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -175,6 +176,21 @@ public:
     uint32_t firstPixel(xcb_window_t window) const {
         const std::vector<uint32_t> first = pixels(window, QSize(1, 1));
         return first.empty() ? ~0u : first[0];
+    }
+
+    // Whether upper is stacked above lower, both children of the root.
+    bool stackedAbove(xcb_window_t upper, xcb_window_t lower) const {
+        const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection_)).data->root;
+        Owned<xcb_query_tree_reply_t> tree(
+            xcb_query_tree_reply(connection_, xcb_query_tree(connection_, root), nullptr),
+            &std::free);
+        if (!tree)
+            return false;
+        const xcb_window_t* bottom = xcb_query_tree_children(tree.get()); // bottom first
+        const xcb_window_t* end = bottom + xcb_query_tree_children_length(tree.get());
+        const xcb_window_t* lowerAt = std::find(bottom, end, lower);
+        const xcb_window_t* upperAt = std::find(bottom, end, upper);
+        return lowerAt != end && upperAt != end && upperAt > lowerAt;
     }
 
     QPoint position(xcb_window_t window) const {

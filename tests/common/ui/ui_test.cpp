@@ -184,20 +184,25 @@ TEST(MessageBoxes, TextIsShownAsPlainText) {
     EXPECT_EQ(shown, text);
 }
 
-TEST(Backdrop, CoversTheWholeScreenWithoutFrameButtonsOrTaskBarEntry) {
+TEST(Backdrop, IsANormalWindowWithACaptionAndNoButtonsWhoseFrameCoversTheScreen) {
     zentrova::ui::Backdrop backdrop(1280, 1024);
     backdrop.show();
-    EXPECT_EQ(backdrop.framePosition(), QPoint(0, 0));
-    EXPECT_EQ(backdrop.minimumSize(), backdrop.maximumSize());
     EXPECT_EQ(backdrop.title(), QStringLiteral("Zentrova"));
-    EXPECT_EQ(backdrop.windowStates(), Qt::WindowFullScreen);
+    EXPECT_EQ(backdrop.type(), Qt::Window); // in the task bar, unlike the screens
+    EXPECT_EQ(backdrop.windowStates(), Qt::WindowNoState);
     const Qt::WindowFlags flags = backdrop.flags();
-    EXPECT_TRUE(flags.testFlag(Qt::FramelessWindowHint));
-    EXPECT_EQ(backdrop.type(), Qt::Tool); // no task bar entry
-    for (const Qt::WindowType decoration :
-         {Qt::WindowTitleHint, Qt::WindowSystemMenuHint, Qt::WindowMinimizeButtonHint,
+    EXPECT_TRUE(flags.testFlag(Qt::CustomizeWindowHint)); // only the decorations asked for
+    EXPECT_TRUE(flags.testFlag(Qt::WindowTitleHint));
+    for (const Qt::WindowType other :
+         {Qt::FramelessWindowHint, Qt::WindowSystemMenuHint, Qt::WindowMinimizeButtonHint,
           Qt::WindowMaximizeButtonHint, Qt::WindowCloseButtonHint})
-        EXPECT_FALSE(flags.testFlag(decoration)) << decoration;
+        EXPECT_FALSE(flags.testFlag(other)) << other;
+    // The size given is the window's with its frame (the offscreen platform
+    // frames a window by a few pixels), from the screen's corner.
+    ASSERT_FALSE(backdrop.frameMargins().isNull());
+    EXPECT_EQ(backdrop.frameGeometry(), QRect(0, 0, 1280, 1024));
+    EXPECT_EQ(backdrop.minimumSize(), backdrop.size());
+    EXPECT_EQ(backdrop.maximumSize(), backdrop.size());
 }
 
 TEST(Backdrop, ARequestToCloseItLeavesItShown) {
