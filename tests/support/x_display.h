@@ -92,7 +92,8 @@ public:
     std::vector<uint32_t> words(xcb_window_t window, xcb_atom_t name) const {
         const std::vector<char> bytes = property(window, name);
         std::vector<uint32_t> result(bytes.size() / 4);
-        std::memcpy(result.data(), bytes.data(), result.size() * 4);
+        if (!result.empty())
+            std::memcpy(result.data(), bytes.data(), result.size() * 4);
         return result;
     }
 
