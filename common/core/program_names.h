@@ -14,6 +14,10 @@ inline constexpr QLatin1String Remove("Swepto_2016");
 
 inline constexpr QLatin1String All[] = {Portal, Launcher, Download, Remove};
 
+// The version file the portal's installer writes beside the portal; the
+// launcher and the portal's own checks read it.
+inline constexpr QLatin1String PortalVersionFile("pVersion_2014.mdb");
+
 // The caption of a screen of the programs: "Zentrova — <name>".
 inline QString screenCaption(const QString& name) {
     return QStringLiteral("Zentrova — ") + name;

@@ -6,7 +6,7 @@
 namespace zentrova::platform {
 namespace {
 
-// The helper program that shows the box (notice_box_main.cpp).
+// The helper program that shows the box (common/platform/notice).
 constexpr char kNoticeHelper[] = "zentrova_notice";
 
 bool haveDesktop() {

@@ -5,6 +5,7 @@
 #include "common/db/driver_config.h"
 #include "common/localdb/access_reading.h"
 #include "common/platform/settings_store.h"
+#include "launcher/gate/launcher_settings.h"
 #include "launcher/gate/portal_install.h"
 #include "launcher/gate/portal_versions.h"
 
@@ -16,8 +17,6 @@ namespace {
 
 using namespace std::chrono_literals;
 using namespace checks;
-
-const QString kConnectionSetting = QStringLiteral("Server/LauncherConnection");
 
 QString updateText(gate::Update update) {
     switch (update) {
@@ -37,7 +36,8 @@ Outcome checkPortal(const DeploymentConfig& config, const db::DriverSettings& dr
     const gate::PortalInstall portal(config.drivePaths());
     QStringList lines;
     try {
-        lines << ServerProbe(driver).probe(kConnectionSetting, config.text(kConnectionSetting));
+        lines << ServerProbe(driver).probe(gate::kLauncherConnectionSetting,
+                                           config.text(gate::kLauncherConnectionSetting));
     } catch (const Stop& stop) {
         lines << stop.outcome.detail;
         return Outcome::failed(lines.join(QLatin1Char('\n')), stop.outcome.exitCode);
@@ -53,7 +53,7 @@ Outcome checkPortal(const DeploymentConfig& config, const db::DriverSettings& dr
         return Outcome::failed(lines.join(QLatin1Char('\n')), VersionFileUnreadable);
     }
     const QString version = gate::localVersion(read);
-    gate::PortalVersions server(config.text(kConnectionSetting), driver);
+    gate::PortalVersions server(config.text(gate::kLauncherConnectionSetting), driver);
     lines << QStringLiteral("%1: version %2, %3")
                  .arg(QDir::toNativeSeparators(portal.executable()), version,
                       updateText(gate::updateNeeded(version, server)));
@@ -80,11 +80,13 @@ int diagnose(const QString& configPath, const QString& programFolder,
     if (loaded) {
         const DeploymentConfig config = *loaded;
         const db::DriverSettings driver = db::driverSettingsFrom(config);
-        all.push_back({QStringLiteral("deployment settings"), SettingsInvalid, kLocalLimit,
-                       [config] { return settingsCheck(config, {kConnectionSetting}); }});
         all.push_back(
-            {QStringLiteral("ODBC drivers"), DriverMissing, kLocalLimit,
-             [config, driver] { return driversCheck(config, driver, kConnectionSetting); }});
+            {QStringLiteral("deployment settings"), SettingsInvalid, kLocalLimit,
+             [config] { return settingsCheck(config, {gate::kLauncherConnectionSetting}); }});
+        all.push_back(
+            {QStringLiteral("ODBC drivers"), DriverMissing, kLocalLimit, [config, driver] {
+                 return driversCheck(config, driver, gate::kLauncherConnectionSetting);
+             }});
         all.push_back({QStringLiteral("portal and its server"), ServerNotReached,
                        serverLimit(driver),
                        [config, driver] { return checkPortal(config, driver); }});

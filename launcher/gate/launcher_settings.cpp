@@ -11,7 +11,7 @@ namespace zentrova::launcher::gate {
 
 LauncherSettings LauncherSettings::from(const DeploymentConfig& config) {
     LauncherSettings settings;
-    settings.connectionString = config.text(QStringLiteral("Server/LauncherConnection"));
+    settings.connectionString = config.text(kLauncherConnectionSetting);
     settings.vendorWebSite = vendor_pages::site(config);
     settings.downloadFolder = vendor_pages::downloadFolder(config);
     settings.allowedHosts = vendor_pages::allowedHosts(config);

@@ -12,6 +12,9 @@ class DeploymentConfig;
 
 namespace zentrova::launcher::gate {
 
+// The setting that names the database holding the portal's versions.
+inline const QString kLauncherConnectionSetting = QStringLiteral("Server/LauncherConnection");
+
 // The launcher's deployment settings (see Zentrova_2022.example.ini).
 struct LauncherSettings {
     QString connectionString; // the database holding the portal's versions

@@ -11,7 +11,6 @@ namespace {
 
 const QString kPortalFolder = QStringLiteral("c:\\Meridan\\Zentrova_Main\\");
 const QString kPortalExecutable = programs::Portal + QStringLiteral(".exe");
-const QString kVersionFile = QStringLiteral("pVersion_2014.mdb");
 
 } // namespace
 
@@ -34,8 +33,9 @@ bool PortalInstall::isInstalled() const {
 VersionFileRead PortalInstall::readVersionFile() const {
     VersionFileRead read;
     try {
-        const auto first = localdb::readVersionRow(drives_.toHost(kPortalFolder + kVersionFile),
-                                                   localdb::VersionRow::First);
+        const auto first =
+            localdb::readVersionRow(drives_.toHost(kPortalFolder + programs::PortalVersionFile),
+                                    localdb::VersionRow::First);
         read.hasRow = checkOf(first.has_value());
         if (first)
             read.firstVersion = first->version;

@@ -8,7 +8,6 @@
 namespace zentrova::portal {
 namespace {
 
-const QString kMainServiceSetting = QStringLiteral("Server/MainServiceConnection");
 const QString kDirectorySetting = QStringLiteral("Server/DirectoryConnection");
 
 // The switch of the main service database; 0 when it holds no row.

@@ -7,6 +7,9 @@
 
 namespace zentrova::portal {
 
+// The setting that names the main service database.
+inline const QString kMainServiceSetting = QStringLiteral("Server/MainServiceConnection");
+
 // What the server directory lookup found.
 struct DirectoryAnswer {
     ServerRoles roles;

@@ -1,6 +1,7 @@
 #include "portal/diagnose/pc_check.h"
 
 #include "common/checks/shared_checks.h"
+#include "common/core/program_names.h"
 #include "common/db/connection.h"
 #include "common/db/driver_config.h"
 #include "common/localdb/access_reading.h"
@@ -20,9 +21,6 @@ namespace {
 
 using namespace std::chrono_literals;
 using namespace checks;
-
-const QString kMainServiceSetting = QStringLiteral("Server/MainServiceConnection");
-const QString kPortalVersionFile = QStringLiteral("pVersion_2014.mdb");
 
 // The roles the server directory gives, as the portal would find them;
 // throws Stop when the lookup fails.
@@ -119,7 +117,8 @@ db::Result serverPrograms(const DeploymentConfig& config, const db::DriverSettin
 Outcome checkVersionFiles(const Installation& installation, const db::DriverSettings& driver) {
     const DeploymentConfig& config = *installation.config;
     const platform::DrivePaths drives = config.drivePaths();
-    QStringList paths{platform::DrivePaths::under(installation.programFolder, kPortalVersionFile)};
+    QStringList paths{
+        platform::DrivePaths::under(installation.programFolder, programs::PortalVersionFile)};
     QStringList serverVersions{QString()};
     QString problem;
     const db::Result programs = serverPrograms(config, driver, problem);

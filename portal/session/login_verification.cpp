@@ -2,6 +2,7 @@
 
 #include "common/core/activity_log.h"
 #include "common/core/message_boxes.h"
+#include "common/core/program_names.h"
 #include "common/core/wait_cursor.h"
 #include "common/db/connection.h"
 #include "portal/base/portal_context.h"
@@ -31,7 +32,7 @@ struct PortalVersionGate {
 
 PortalVersionGate checkPortalVersion(const PortalContext& context) {
     WaitCursor hourglass;
-    const QString file = context.installPath(QStringLiteral("\\pversion_2014.mdb"));
+    const QString file = context.installPath(programs::PortalVersionFile);
     const catalog::VersionFileState installed =
         catalog::inspectVersionFile(file, catalog::VersionRow::Last);
     auto brev = context.open(Role::brev);
