@@ -5,6 +5,7 @@
 #include "common/db/connection.h"
 #include "common/localdb/local_database.h"
 #include "portal/base/portal_context.h"
+#include "portal/base/screen_theme.h"
 #include "portal/catalog/course_table.h"
 #include "portal/catalog/installed_versions.h"
 
@@ -23,13 +24,11 @@ void saveScreenTheme(PortalContext& context, db::Connection& brev) {
     const QString theme =
         rows.empty() ? QString() : rows.first().text(QStringLiteral("ZTV_screen"));
     context.settings.write(keys::ScreenTheme, theme);
-    // The theme may name one picture of the interface folder, nothing beyond it.
-    if (theme.isEmpty() || !platform::DrivePaths::isSingleName(theme + QStringLiteral(".jpg")))
-        return;
-    const QString picture =
-        context.installPath(QStringLiteral("\\interface\\") + theme + QStringLiteral(".jpg"));
-    if (FileCheck(picture) == 1)
-        context.pendingMenuBackground = picture;
+    if (!theme.isEmpty() && !platform::DrivePaths::isSingleName(theme + QStringLiteral(".jpg")))
+        activity_log::failure(
+            QStringLiteral("screen theme \"%1\" is not a picture name; refused").arg(theme));
+    if (const auto picture = screenThemePicture(context, theme))
+        context.pendingMenuBackground = *picture;
 }
 
 const QString kUpdates = QStringLiteral("corvane_Update");

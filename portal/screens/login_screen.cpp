@@ -1,11 +1,10 @@
 #include "portal/screens/login_screen.h"
 
-#include "common/core/activity_log.h"
-#include "common/core/file_check.h"
 #include "common/ui/input_pause.h"
 #include "common/ui/picture_button.h"
 #include "portal/base/logout.h"
 #include "portal/base/portal_context.h"
+#include "portal/base/screen_theme.h"
 #include "portal/base/startup.h"
 #include "portal/catalog/course_table.h"
 #include "portal/catalog/launch.h"
@@ -89,20 +88,9 @@ QString buttonPicture(const PortalContext& context, const char* name) {
 }
 
 // The background: the screen-theme picture when it is installed, else the default.
-// The theme name comes from the server: it may name one picture of the
-// interface folder and nothing outside it.
 QString backgroundPicture(const PortalContext& context, const QString& themeName) {
-    const QString fallback = context.installPath(QStringLiteral("\\interface\\main.jpg"));
-    if (themeName.isEmpty())
-        return fallback;
-    if (!platform::DrivePaths::isSingleName(themeName + QStringLiteral(".jpg"))) {
-        activity_log::failure(
-            QStringLiteral("screen theme \"%1\" is not a picture name; refused").arg(themeName));
-        return fallback;
-    }
-    const QString themed =
-        context.installPath(QStringLiteral("interface\\") + themeName + QStringLiteral(".jpg"));
-    return FileCheck(themed) == 1 ? themed : fallback;
+    return screenThemePicture(context, themeName)
+        .value_or(context.installPath(QStringLiteral("\\interface\\main.jpg")));
 }
 
 } // namespace
