@@ -8,6 +8,7 @@
 #include "common/localdb/version_file.h"
 #include "common/platform/drive_paths.h"
 #include "common/platform/settings_store.h"
+#include "portal/base/academy_tables.h"
 #include "portal/base/server_directory.h"
 #include "portal/base/settings_keys.h"
 #include "portal/catalog/course_table.h"
@@ -50,12 +51,11 @@ QString academyTables(const ServerRoles& roles, const db::DriverSettings& driver
     const qint64 number = academyNo.toLongLong(&isNumber);
     if (!isNumber)
         return QStringLiteral("academy tables: the stored academy number is not a number");
-    const QStringList tables{QStringLiteral("C_%1").arg(number),
-                             QStringLiteral("CCTV_%1").arg(number)};
+    const QStringList tables{studyRecordTable(number), monitoringTable(number)};
     try {
         auto connection = roles.open(Role::Kestratable, driver);
         for (const QString& table : tables)
-            connection.query(QStringLiteral("select * from %1 where 1 = 0").arg(table));
+            connection.query(tableProbe(table));
     } catch (const db::DbError& error) {
         const int code = exitCodeFor(error, false);
         throw Stop{

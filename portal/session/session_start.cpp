@@ -4,6 +4,7 @@
 #include "common/core/message_boxes.h"
 #include "common/core/program_end.h"
 #include "common/db/connection.h"
+#include "portal/base/academy_tables.h"
 #include "portal/base/portal_context.h"
 
 #include <optional>
@@ -40,14 +41,6 @@ const QString kMonitoringColumns = QStringLiteral(
     "SectionNo smallint, vAction nvarchar(250), vDate smalldatetime, vDate2 nvarchar(20), R_File "
     "nvarchar(40))");
 
-QString studyRecordTable(qint64 academyNo) {
-    return QStringLiteral("C_%1").arg(academyNo);
-}
-
-QString monitoringTable(qint64 academyNo) {
-    return QStringLiteral("CCTV_%1").arg(academyNo);
-}
-
 // Creates the table; one that is already there (an earlier login created it
 // but could not set the flag) counts as created.
 void createTable(const PortalContext& context, const QString& table, const QString& columns) {
@@ -56,7 +49,7 @@ void createTable(const PortalContext& context, const QString& table, const QStri
         connection.execute(connection.dialect().tableDefinition(QStringLiteral("create table ") +
                                                                 table + columns));
     } catch (const db::DbError&) {
-        connection.query(QStringLiteral("select * from %1 where 1 = 0").arg(table));
+        connection.query(tableProbe(table));
     }
 }
 
@@ -65,7 +58,7 @@ void createTable(const PortalContext& context, const QString& table, const QStri
 bool tableExists(const PortalContext& context, const QString& table) {
     auto connection = context.open(Role::Kestratable);
     try {
-        connection.query(QStringLiteral("select * from %1 where 1 = 0").arg(table));
+        connection.query(tableProbe(table));
         return true;
     } catch (const db::DbError& error) {
         if (error.outcome() != db::DbError::Outcome::Answered)
