@@ -58,6 +58,10 @@ QString Dialect::rollbackStep() const {
     return QStringLiteral("ROLLBACK TRANSACTION");
 }
 
+QString Dialect::ownersTable(const QString& table) const {
+    return kind_ == Kind::Sqlite ? table : QStringLiteral("dbo.") + table;
+}
+
 QString Dialect::heldForUpdate(const QString& table) const {
     return kind_ == Kind::Sqlite ? table : table + QStringLiteral(" WITH (UPDLOCK, HOLDLOCK)");
 }

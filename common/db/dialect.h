@@ -17,6 +17,9 @@ public:
 
     Kind kind() const { return kind_; }
 
+    // The table in the schema of the database's owner, as statements that
+    // must not reach another user's table of that name write it.
+    QString ownersTable(const QString& table) const;
     // An expression for the server's current local date and time.
     QString serverNow() const;
     // An expression for the server's product and version, as support reads it.

@@ -14,11 +14,8 @@ namespace {
 
 // Sets the one-row server clock table to the server's current time.
 QString updateServerClock(const db::Dialect& dialect) {
-    const QString table = dialect.kind() == db::Dialect::Kind::SqlServer
-                              ? QStringLiteral("dbo.KestraTime")
-                              : QStringLiteral("KestraTime");
-    return QStringLiteral("UPDATE %1 Set KestraDate = %2 WHERE (currentTime = 'Current')")
-        .arg(table, dialect.serverNow());
+    return QStringLiteral("UPDATE  %1 Set KestraDate = %2 WHERE   (currentTime = 'Current')")
+        .arg(dialect.ownersTable(QStringLiteral("KestraTime")), dialect.serverNow());
 }
 
 // The academy tables exactly as SQL Server receives them.

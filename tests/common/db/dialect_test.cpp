@@ -15,6 +15,7 @@ TEST(Dialect, ChosenByDbmsName) {
 TEST(Dialect, SqlServerTexts) {
     const Dialect d(Dialect::Kind::SqlServer);
     EXPECT_EQ(d.serverNow(), QStringLiteral("GETDATE()"));
+    EXPECT_EQ(d.ownersTable(QStringLiteral("KestraTime")), QStringLiteral("dbo.KestraTime"));
     const QString ddl = QStringLiteral(
         "create table CCTV_57 (Autono int identity not null primary key, x smallint)");
     EXPECT_EQ(d.tableDefinition(ddl), ddl);
@@ -32,6 +33,7 @@ TEST(Dialect, SqlServerTexts) {
 TEST(Dialect, SqliteTexts) {
     const Dialect d(Dialect::Kind::Sqlite);
     EXPECT_EQ(d.serverNow(), QStringLiteral("datetime('now','localtime')"));
+    EXPECT_EQ(d.ownersTable(QStringLiteral("KestraTime")), QStringLiteral("KestraTime"));
     EXPECT_EQ(d.tableDefinition(
                   QStringLiteral("create table t (a smallint, Autono INT  Identity\tNOT null  "
                                  "Primary   KEY)")),
