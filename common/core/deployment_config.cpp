@@ -5,16 +5,28 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStringDecoder>
 #include <stdexcept>
 
 namespace zentrova {
+namespace {
+
+// The text of a settings file as an editor saved it: UTF-8, with or without
+// its byte order mark, or UTF-16 or UTF-32 with theirs (Notepad's "Unicode").
+QString settingsText(const QByteArray& bytes) {
+    QStringDecoder decode(
+        QStringConverter::encodingForData(bytes).value_or(QStringConverter::Utf8));
+    return decode(bytes);
+}
+
+} // namespace
 
 DeploymentConfig DeploymentConfig::load(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw Error(FailureKind::Settings, QStringLiteral("cannot read the settings file ") + path);
     DeploymentConfig config =
-        fromText(QString::fromUtf8(file.readAll()), QFileInfo(path).absolutePath());
+        fromText(settingsText(file.readAll()), QFileInfo(path).absolutePath());
     config.filePath_ = QFileInfo(path).absoluteFilePath();
     return config;
 }
