@@ -128,9 +128,14 @@ std::shared_ptr<Handle> openFile(const QString& path, int flags) {
         fail(path, handle->db ? QString::fromUtf8(sqlite3_errmsg(handle->db))
                               : QStringLiteral("cannot open"));
     sqlite3_busy_timeout(handle->db, 2000);
-    // Reading the schema tells a database from any other file.
-    if (sqlite3_exec(handle->db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) !=
-        SQLITE_OK)
+    // Reading the schema tells a database from any other file, and a file
+    // another program holds from a damaged one.
+    const int read =
+        sqlite3_exec(handle->db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+    if (read == SQLITE_BUSY || read == SQLITE_LOCKED)
+        fail(path, QStringLiteral("another program is using the file; try again once it has "
+                                  "finished"));
+    if (read != SQLITE_OK)
         fail(path, QStringLiteral("the file is not a database (damaged or of another kind)"));
     return handle;
 }

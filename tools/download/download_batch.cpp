@@ -23,8 +23,8 @@ ftp::BatchEnd runDownloadBatch(ftp::FtpClient& client, const QString& listPath) 
         const Failure failure = Failure::from(error);
         ftp::BatchEnd end;
         if (failure.kind == FailureKind::LocalFile && QFileInfo::exists(listPath))
-            end.error = failure.withUserText(
-                QStringLiteral("The download stopped: the list of files to fetch cannot be read."));
+            end.error = failure.withUserText(QStringLiteral(
+                "The download stopped: the list of files to fetch cannot be read or updated."));
         else
             logFailure(failure);
         return end;

@@ -288,4 +288,16 @@ TEST(LocalDatabase, BadFilesGiveClearErrors) {
     auto rows = db.table(QStringLiteral("picture"));
     rows.moveFirst();
     EXPECT_THROW(rows.field(QStringLiteral("nofield")), LocalDbError);
+
+    // A list that another program holds is not called damaged.
+    db.exec(QStringLiteral("BEGIN EXCLUSIVE"));
+    try {
+        LocalDatabase::open(dir.file(QStringLiteral("list.mdb")));
+        ADD_FAILURE() << "opened a held list";
+    } catch (const LocalDbError& e) {
+        EXPECT_NE(std::string(e.what()).find("another program is using the file"),
+                  std::string::npos)
+            << e.what();
+    }
+    db.exec(QStringLiteral("COMMIT"));
 }
