@@ -167,8 +167,13 @@ public:
         const auto again = qScopeGuard([&] { s.reset(); });
         s.bind(1, id(row));
         if (!s.step())
-            fail(handle_->path,
-                 QStringLiteral("the current row of table %1 was deleted").arg(table_));
+            fail(handle_->path, fileIsSound()
+                                    ? QStringLiteral("the current row of table %1 was deleted by "
+                                                     "another program")
+                                          .arg(table_)
+                                    : QStringLiteral("the file is damaged: a row of table %1 "
+                                                     "cannot be found again")
+                                          .arg(table_));
         return s.column(0);
     }
 
@@ -226,6 +231,17 @@ public:
 private:
     QVariant id(int row) const {
         return QVariant::fromValue<qlonglong>(rowIds_[static_cast<size_t>(row)]);
+    }
+
+    // Whether SQLite finds the file's structure whole: a row that is gone
+    // from a sound file was deleted, from a damaged one it was lost.
+    bool fileIsSound() const {
+        try {
+            Statement check(*handle_, QStringLiteral("PRAGMA quick_check(1)"));
+            return check.step() && check.column(0).toString() == QLatin1String("ok");
+        } catch (const std::exception&) {
+            return false;
+        }
     }
 
     std::shared_ptr<Handle> handle_;

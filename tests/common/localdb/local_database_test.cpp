@@ -4,6 +4,7 @@
 #include "tests/support/temp_env.h"
 #include "tests/support/version_files.h"
 
+#include <QFile>
 #include <gtest/gtest.h>
 
 using zentrova::localdb::LocalDatabase;
@@ -300,4 +301,37 @@ TEST(LocalDatabase, BadFilesGiveClearErrors) {
             << e.what();
     }
     db.exec(QStringLiteral("COMMIT"));
+}
+
+// A row read after its row set was made: gone from a sound file, another
+// program deleted it; gone from a damaged one, the file is told as damaged.
+TEST(LocalDatabase, ARowThatIsGoneIsToldAsDeletedOrAsDamage) {
+    zentrova::test::TempFolder dir;
+    const QString path = makeList(dir, 302);
+    {
+        auto db = LocalDatabase::open(path);
+        auto rows = db.table(QStringLiteral("picture"));
+        LocalDatabase::open(path).exec(QStringLiteral("DELETE FROM picture WHERE size = 1"));
+        rows.moveFirst();
+        try {
+            rows.field(QStringLiteral("FileName"));
+            ADD_FAILURE() << "read a deleted row";
+        } catch (const LocalDbError& e) {
+            EXPECT_NE(std::string(e.what()).find("deleted by another program"), std::string::npos)
+                << e.what();
+        }
+    }
+    QFile file(path);
+    ASSERT_TRUE(file.resize(file.size() - 100));
+    int damaged = 0;
+    try {
+        auto db = LocalDatabase::open(path);
+        auto rows = db.table(QStringLiteral("picture"));
+        for (rows.moveFirst(); !rows.eof(); rows.moveNext())
+            rows.field(QStringLiteral("FileName"));
+    } catch (const LocalDbError& e) {
+        ++damaged;
+        EXPECT_NE(std::string(e.what()).find("damaged"), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(damaged, 1);
 }
