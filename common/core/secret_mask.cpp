@@ -58,7 +58,7 @@ QString maskSecrets(QString text, const QString& password) {
     if (!text.contains(QLatin1String("pwd"), Qt::CaseInsensitive) &&
         !text.contains(QLatin1String("password"), Qt::CaseInsensitive))
         return hidePassword(text, password);
-    static const QRegularExpression key(QStringLiteral(R"(\b(PWD|Password)\s*=\s*)"),
+    static const QRegularExpression key(QStringLiteral(R"(\b(PWD|Password)[ \t]*=[ \t]*)"),
                                         QRegularExpression::CaseInsensitiveOption);
     QList<std::pair<qsizetype, qsizetype>> values;
     for (auto found = key.globalMatch(text); found.hasNext();) {

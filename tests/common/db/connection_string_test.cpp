@@ -204,4 +204,8 @@ TEST(ConnectionString, MaskHidesPasswordsADriverEchoes) {
     EXPECT_EQ(
         masked(QStringLiteral("main=Data Source=h;Password=p1\r\nnext line\nPWD=p2\nlast"), {}),
         QStringLiteral("main=Data Source=h;Password=****\r\nnext line\nPWD=****\nlast"));
+    // An empty value leaves the next line as it is (a settings store's
+    // cleared password above a key the courses read).
+    EXPECT_EQ(masked(QStringLiteral("Password=\r\nAcademyType=Corvane\nPWD=\nlast"), {}),
+              QStringLiteral("Password=****\r\nAcademyType=Corvane\nPWD=****\nlast"));
 }
