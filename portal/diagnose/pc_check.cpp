@@ -67,6 +67,40 @@ QString academyTables(const ServerRoles& roles, const db::DriverSettings& driver
         .arg(academyNo, tables.join(QStringLiteral(", ")));
 }
 
+// Whether the tables a login reads and writes are there, asked without
+// writing anything: a server without one answers every login with an error.
+QString loginTables(const ServerRoles& roles, const db::DriverSettings& driver) {
+    const struct {
+        Role role;
+        QStringList tables;
+    } needed[] = {
+        {Role::brev,
+         {QStringLiteral("Brev_p_updateversion"), QStringLiteral("ZTV_Program"),
+          QStringLiteral("ZTV_screen")}},
+        {Role::KestraKorea,
+         {QStringLiteral("rpuser"), QStringLiteral("rptutor"), QStringLiteral("rpacademy"),
+          QStringLiteral("KestraTime"), QStringLiteral("currentuser7"),
+          QStringLiteral("TV_Academy")}},
+    };
+    QStringList found;
+    for (const auto& [role, tables] : needed) {
+        QString table = tables.first();
+        try {
+            auto connection = roles.open(role, driver);
+            for (const QString& each : tables) {
+                table = each;
+                connection.query(tableProbe(table));
+                found << table;
+            }
+        } catch (const db::DbError& error) {
+            throw Stop{Outcome::failed(
+                QStringLiteral("table %1 (%2): %3").arg(table, roleName(role), error.detail()),
+                exitCodeFor(error, false))};
+        }
+    }
+    return QStringLiteral("the login's tables are there: ") + found.join(QStringLiteral(", "));
+}
+
 Outcome checkServers(const DeploymentConfig& config, const db::DriverSettings& driver,
                      const QString& academyNo) {
     ServerProbe probe(driver);
@@ -87,6 +121,7 @@ Outcome checkServers(const DeploymentConfig& config, const db::DriverSettings& d
             probed << connectionString;
             lines << probe.probe(roleName(role), connectionString);
         }
+        lines << loginTables(roles, driver);
         lines << academyTables(roles, driver, academyNo);
     } catch (Stop& stop) {
         lines << stop.outcome.detail;
