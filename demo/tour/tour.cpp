@@ -203,6 +203,9 @@ void downloadInstallerInNextWindow() {
     QObject::connect(poll, &QTimer::timeout, poll, [=] {
         if ((*waited += poll->interval()) > 60000)
             return finish();
+        // The window that was found may have been closed by someone else.
+        if (*step != Step::FindWindow && !*frame)
+            return finish();
         switch (*step) {
         case Step::FindWindow:
             for (QWidget* widget : QApplication::topLevelWidgets()) {
