@@ -1,4 +1,5 @@
 #include "common/core/activity_log.h"
+#include "common/core/program_names.h"
 #include "common/db/connection.h"
 #include "common/localdb/local_database.h"
 #include "portal/base/logout.h"
@@ -602,7 +603,7 @@ TEST(Login, AcademyTablesThatTheFlagsClaimButAreMissingAreMade) {
 TEST(Login, ADamagedPortalVersionFileIsNamedBesideTheUpdateMessage) {
     test::PortalFixture portal;
     seedAcademy(portal);
-    const QString file = portal.context().installPath(QStringLiteral("pversion_2014.mdb"));
+    const QString file = portal.context().installPath(programs::PortalVersionFile);
     QFile damaged(file);
     ASSERT_TRUE(damaged.open(QIODevice::WriteOnly | QIODevice::Truncate));
     damaged.write(QByteArray(4096, '\x5a'));
