@@ -5,11 +5,15 @@
 
 namespace zentrova::portal {
 
+bool isScreenThemeName(const QString& theme) {
+    return !theme.isEmpty() && platform::DrivePaths::isSingleName(theme + QStringLiteral(".jpg"));
+}
+
 std::optional<QString> screenThemePicture(const PortalContext& context, const QString& theme) {
-    const QString name = theme + QStringLiteral(".jpg");
-    if (theme.isEmpty() || !platform::DrivePaths::isSingleName(name))
+    if (!isScreenThemeName(theme))
         return std::nullopt;
-    const QString picture = context.installPath(QStringLiteral("\\interface\\") + name);
+    const QString picture =
+        context.installPath(QStringLiteral("\\interface\\") + theme + QStringLiteral(".jpg"));
     if (FileCheck(picture) != 1)
         return std::nullopt;
     return picture;

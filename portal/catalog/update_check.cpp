@@ -24,7 +24,7 @@ void saveScreenTheme(PortalContext& context, db::Connection& brev) {
     const QString theme =
         rows.empty() ? QString() : rows.first().text(QStringLiteral("ZTV_screen"));
     context.settings.write(keys::ScreenTheme, theme);
-    if (!theme.isEmpty() && !platform::DrivePaths::isSingleName(theme + QStringLiteral(".jpg")))
+    if (!theme.isEmpty() && !isScreenThemeName(theme))
         activity_log::failure(
             QStringLiteral("screen theme \"%1\" is not a picture name; refused").arg(theme));
     if (const auto picture = screenThemePicture(context, theme))
